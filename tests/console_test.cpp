@@ -139,6 +139,21 @@ TEST(Console, ScriptedRunEndsWhenTheProgramWaitsWithTheScriptUsedUp) {
   EXPECT_EQ(r.screen.Cells(1, 1, 2), "ab");
 }
 
+TEST(Console, AMarkerWaitsUntilTheProgramWaitsForInput) {
+  // The program glances at the mouse and the keyboard before it draws; the
+  // marker must not catch the screen half-way.
+  Script script;
+  script.Key('a').Mark("drawn");
+  RunResult r = RunScripted(script, [] {
+    ReadKey();
+    KeyWaiting();
+    ButtonMask();
+    WriteChar('X');
+    ReadKey();
+  });
+  EXPECT_EQ(r.marks.at("drawn").Char(1, 1), 'X');
+}
+
 TEST(Console, ScriptWaitsRunTheVirtualClock) {
   Script script;
   script.Wait(500).Key('x');
