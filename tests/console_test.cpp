@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/mouse.h"
 #include "console/scripted.h"
 
 namespace {
