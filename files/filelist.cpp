@@ -142,9 +142,8 @@ int ClickCode(int& selected, int count) {
 
 int ReadListCode(int& selected, int count) {
   if (MousePresent) ShowPointer();
-  WaitForKeyOrClick();
   int code;
-  if (MousePresent && LeftButtonDown()) {
+  if (WaitForKeyOrClick()) {
     code = ClickCode(selected, count);
   } else {
     code = ReadKey();

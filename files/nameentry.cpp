@@ -35,9 +35,8 @@ uint8_t UpperCase(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8
 // The next code: a click turns into ESC or ENTER, an extended key into 0.
 uint8_t ReadEntryCode(int cancelRow) {
   if (MousePresent) ShowPointer();
-  WaitForKeyOrClick();
   uint8_t code;
-  if (MousePresent && LeftButtonDown()) {
+  if (WaitForKeyOrClick()) {
     Cell c = ClickCell();
     int column = c.column + 1;
     bool onCancel = c.row + 1 == cancelRow && column >= kCancelLeft && column <= kCancelRight;

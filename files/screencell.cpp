@@ -10,8 +10,10 @@ void WriteAt(int column, int row, std::string_view text) {
   WriteText(text);
 }
 
-void WaitForKeyOrClick() {
-  while (!KeyWaiting() && !(MousePresent && LeftButtonDown())) {
+bool WaitForKeyOrClick() {
+  for (;;) {
+    if (KeyWaiting()) return false;
+    if (MousePresent && LeftButtonDown()) return true;
   }
 }
 
