@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/mouse.h"
 #include "console/scripted.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
@@ -32,15 +33,18 @@ struct Dialog {
   std::string workDir;
   bool exists = false;  // FileExists on the returned name
   DialogState after;
+  bool mousePresent = false;
   RunResult run;
 };
 
 // Runs a dialog on name (starting as initial) with drive C: on folder.
 Dialog RunDialog(const HostFolder& folder, const Script& script, std::string_view workDir,
-                 std::string_view initial, const std::function<bool(Str255&)>& dialog) {
+                 std::string_view initial, const std::function<bool(Str255&)>& dialog,
+                 bool mouse = true) {
   Dialog d;
   RunOptions options;
   options.drive = folder.path();
+  options.mouse = mouse;
   d.run = RunScripted(script, [&] {
     WorkDir = workDir;
     Str255 name(initial);
@@ -50,6 +54,7 @@ Dialog RunDialog(const HostFolder& folder, const Script& script, std::string_vie
     d.workDir = WorkDir.str();
     d.exists = FileExists(name);
     d.after = CurrentDialogState();
+    d.mousePresent = MousePresent;
   }, options);
   return d;
 }
@@ -290,6 +295,26 @@ TEST_F(OpenDialogTest, CancellingTheEntryLine) {
   ASSERT_TRUE(inList.returned);
   EXPECT_EQ(inList.run.marks["back"].Cells(8, 32, 59), std::string(28, '.')) << "the list's cancel goes back to the entry";
   EXPECT_FALSE(inList.confirmed);
+}
+
+TEST(FileDialogs, EachDialogResetsTheMouseIntoMousePresent) {
+  HostFolder folder;
+  for (bool mouse : {true, false}) {
+    // Each starts from the opposite answer.
+    auto open = [mouse](Str255& name) {
+      MousePresent = !mouse;
+      return OpenDialog("lx*", "Charger", "FICHIER", name);
+    };
+    auto save = [mouse](Str255& name) {
+      MousePresent = !mouse;
+      return SaveDialog("Sauver", "TEXTE", name);
+    };
+    Dialog o = RunDialog(folder, Script().Type("a.b").Enter(), "", "", open, mouse);
+    EXPECT_TRUE(o.confirmed);
+    EXPECT_EQ(o.mousePresent, mouse);
+    Dialog s = RunDialog(folder, Script().Type("a.b").Enter(), "", "", save, mouse);
+    EXPECT_EQ(s.mousePresent, mouse);
+  }
 }
 
 // ---- Save dialog ------------------------------------------------------------
