@@ -30,7 +30,10 @@ class ScriptedBackend final : public Backend {
   void Poll(int waitMs) override {
     bool waiting = waitMs > 0;
     if (Feed(waiting) || !waiting) return;
-    if (next_ >= script_.steps.size() && dueMs_ <= now_) throw ScriptedStop{false, 0};
+    // The script has run out only once the program has also taken every
+    // key and mouse event it was given: a mouse query while a key waits
+    // (the wait for a button's release) is not the end.
+    if (next_ >= script_.steps.size() && dueMs_ <= now_ && InputIdle()) throw ScriptedStop{false, 0};
     now_ += static_cast<uint64_t>(waitMs);
     if (!InputIdle()) {
       if (now_ - lastFeedMs_ > kStallMs) throw ScriptedStop{false, 0};

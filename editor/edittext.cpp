@@ -1,0 +1,3 @@
+#include "editor/edittext.h"
+
+bool InsertMode = true;

@@ -1,0 +1,4 @@
+#include "editor/marking.h"
+
+bool ExerciseMode = false;
+bool InvertFlag = false;
