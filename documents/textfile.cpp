@@ -83,6 +83,12 @@ void Unscramble(Str255& text, std::string_view key) {
   }
 }
 
+Str255 EncodeTextLine(std::string_view text, std::string_view key) {
+  Str255 padded = text;
+  while (Collides(padded) && padded.size() < Str255::kMax) padded += ' ';
+  return Scramble(padded, key);
+}
+
 bool WriteTextFile(std::string_view path, std::string_view key) {
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
@@ -91,10 +97,7 @@ bool WriteTextFile(std::string_view path, std::string_view key) {
     Str255 text;
     if (i == 1) text = key;
     text += Store.Lines[i];
-    // Trailing blanks change the length, and with it the one code that
-    // cannot be carried; they are all a reader loses.
-    while (Collides(text) && text.size() < Str255::kMax) text += ' ';
-    if (FileWriteLine(f, Scramble(text, key).view()) != kDosOk) {
+    if (FileWriteLine(f, EncodeTextLine(text, key).view()) != kDosOk) {
       FileAbandon(f);
       return false;
     }

@@ -21,6 +21,11 @@ bool IsSeparatorOrBlank(char c);
 Str255 Scramble(std::string_view text, std::string_view key);
 void Unscramble(Str255& text, std::string_view key);
 
+// A line as the writer stores it: scrambled, after trailing blanks were
+// added to a line holding the one character its length cannot carry (the
+// code 256 minus the length, which would read back as a CR).
+Str255 EncodeTextLine(std::string_view text, std::string_view key);
+
 // Writes Lines[1..LineCount] of the store to path, scrambled with key (the
 // file's name without directory); the first line carries the key in front.
 // False when the file could not be created or written: the old file, if
