@@ -47,5 +47,12 @@ void ShowMessage(int kind) {
   }
   // A click never stops the program; of a key only its first character is
   // taken, so an extended key (0 first) is never ESC.
-  if (KeyWaiting() && ReadKey() == 27) StopProgram();
+  if (KeyWaiting()) {
+    if (ReadKey() == 27) StopProgram();
+    return;
+  }
+  // The click is over only when the button is up: the next screen must not
+  // take the same press for a click of its own.
+  while (LeftButtonDown()) {
+  }
 }
