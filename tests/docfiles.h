@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "documents/textstore.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
+#include "support/host_folder.h"
 
 namespace docfiles {
 
@@ -90,22 +89,11 @@ inline Loaded LoadDocument(std::string_view name) {
 // A scratch folder as drive C:, emptied of the document state.
 class DriveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lacunier-doc-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-    ResetDocumentState();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { ResetDocumentState(); }
 
-  std::string Drive() const { return dir_.string(); }
   RunOptions Options() const {
     RunOptions o;
-    o.drive = Drive();
+    o.drive = folder_.path();
     return o;
   }
   // Runs program on the scripted console with this folder as drive C:.
@@ -113,16 +101,13 @@ class DriveTest : public ::testing::Test {
     return RunScripted(script, program, Options());
   }
 
-  void WriteHost(const std::string& name, std::string_view bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  void WriteHost(std::string_view name, std::string_view bytes) const { folder_.Write(name, bytes); }
+  std::string ReadHost(std::string_view name) const { return folder_.Read(name); }
+  void RenameHost(std::string_view from, std::string_view to) const {
+    std::filesystem::rename(folder_.At(from), folder_.At(to));
   }
-  std::string ReadHost(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool HostExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
 
-  std::filesystem::path dir_;
+  HostFolder folder_;
 };
 
 }  // namespace docfiles

@@ -208,7 +208,7 @@ TEST_F(ExerciseFileTest, TextOfTheHeaderTriedWithLxoThenLxd) {
   EXPECT_EQ(doc.selected, (Words{"2:3:chien"}));
 
   // And a text saved as .LXD, named with .LXO.
-  std::filesystem::rename(dir_ / "FABLE.LXO", dir_ / "CONTE.LXD");
+  RenameHost("FABLE.LXO", "CONTE.LXD");
   Store.LineCount = 1;
   SetLine(1, "Il chien");
   Run([] { ASSERT_TRUE(WriteTextFile("CONTE.LXD", "CONTE.LXD")); });
@@ -270,7 +270,7 @@ TEST_F(ExerciseFileTest, MalformedExerciseFilesNeverCrash) {
 }
 
 TEST_F(ExerciseFileTest, FilesUnderTheWorkingDirectory) {
-  std::filesystem::create_directories(dir_ / "COURS");
+  folder_.MakeDirectory("COURS");
   SetLine(1, "Le chat dort.");
   Store.LineCount = 1;
   Run([] { ASSERT_TRUE(WriteTextFile("COURS\\FABLE.LXO", "FABLE.LXO")); });

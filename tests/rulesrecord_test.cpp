@@ -99,7 +99,7 @@ TEST_F(RulesSettingsTest, FirstSevenCharactersOfTheFirstLine) {
 }
 
 TEST_F(RulesSettingsTest, ReadInTheCurrentDirectoryNotUnderWorkDir) {
-  std::filesystem::create_directories(dir_ / "COURS");
+  folder_.MakeDirectory("COURS");
   WriteHost("COURS/LACUNEX.CFG", "1220092\r\n");
   WriteHost("LACUNEX.CFG", "2111451\r\n");
   Run([] {
