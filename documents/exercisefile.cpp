@@ -139,7 +139,7 @@ bool OpenDocumentFile(bool first) {
     FileClose(DocumentFile);
     return false;
   }
-  Str<kHeaderChars> header = std::string_view(line);
+  Str255 header = std::string_view(line).substr(0, kHeaderChars);
   std::size_t pound = header.find(kPound);
   if (pound != std::string_view::npos) {
     rulesCode = header.substr(pound + 1, kRulesCodeChars);
