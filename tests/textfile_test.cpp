@@ -113,7 +113,21 @@ TEST(NextToken, TokensAlternateBetweenSeparatorRunsAndWords) {
 
 // ---- The writer and the reader -----------------------------------------------
 
-class TextFileTest : public DriveTest {};
+class TextFileTest : public DriveTest {
+ protected:
+  // Writes the lines as the store's lines 1.. into `name` and loads them back.
+  docfiles::Loaded SaveAndLoad(const std::vector<std::string>& lines,
+                               const std::string& name = "FABLE.LXO") {
+    for (std::size_t i = 0; i < lines.size(); ++i) SetLine(static_cast<int>(i) + 1, lines[i]);
+    Store.LineCount = static_cast<int>(lines.size());
+    docfiles::Loaded doc;
+    Run([&] {
+      ASSERT_TRUE(WriteTextFile(name, name));
+      doc = LoadDocument(name);
+    });
+    return doc;
+  }
+};
 
 TEST_F(TextFileTest, GoldenFileOfThreeLines) {
   SetLine(1, "Le chat.");
@@ -130,16 +144,11 @@ TEST_F(TextFileTest, GoldenFileOfThreeLines) {
 TEST_F(TextFileTest, WrittenPagesReadBackWithTheirEmptyLines) {
   // Page 1: an empty first line, text on lines 2 and 15; page 2: one line at
   // its top, then empty lines only.
-  for (int i = 1; i <= 30; ++i) SetLine(i, "");
-  SetLine(2, Cp437("Maître Corbeau, sur un arbre perché,"));
-  SetLine(15, "Tenait en son bec un fromage.");
-  SetLine(16, Cp437("   « Hé ! bonjour »  #1"));
-  Store.LineCount = 30;
-  docfiles::Loaded doc;
-  Run([&] {
-    ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    doc = LoadDocument("FABLE.LXO");
-  });
+  std::vector<std::string> lines(30);
+  lines[1] = Cp437("Maître Corbeau, sur un arbre perché,");
+  lines[14] = "Tenait en son bec un fromage.";
+  lines[15] = Cp437("   « Hé ! bonjour »  #1");
+  docfiles::Loaded doc = SaveAndLoad(lines);
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(doc.pages, 2);
   ASSERT_EQ(doc.lines.size(), 30u);
@@ -164,15 +173,7 @@ TEST_F(TextFileTest, LineFeedAndControlZInsideAScrambledLineReadBackWhole) {
   Str255 stored = Scramble(line2, "FABLE.LXO");
   ASSERT_EQ(stored[0], '\x0A');
   ASSERT_EQ(stored[1], '\x1A');
-  SetLine(1, "Titre");
-  SetLine(2, line2);
-  SetLine(3, "fin");
-  Store.LineCount = 3;
-  docfiles::Loaded doc;
-  Run([&] {
-    ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    doc = LoadDocument("FABLE.LXO");
-  });
+  docfiles::Loaded doc = SaveAndLoad({"Titre", line2, "fin"});
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(ReadHost("FABLE.LXO").find("\r\n\x0A\x1A"), 14u);  // after FABLE.LXO and Titre
   EXPECT_EQ(doc.lines[1], line2);
@@ -185,28 +186,15 @@ TEST_F(TextFileTest, SharpSLineOfThirtyOneBytesReadsBackWithATrailingBlank) {
   for (int i = 0; i < 15; ++i) line3 += "\xE1 ";
   line3 += "a";
   ASSERT_EQ(line3.size(), 31u);
-  SetLine(1, line1);
-  SetLine(2, "");
-  SetLine(3, line3);
-  Store.LineCount = 3;
-  docfiles::Loaded doc;
-  Run([&] {
-    ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    doc = LoadDocument("FABLE.LXO");
-  });
+  docfiles::Loaded doc = SaveAndLoad({line1, "", line3});
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(doc.lines[0], line1 + " ");
   EXPECT_EQ(doc.lines[2], line3 + " ");
 }
 
 TEST_F(TextFileTest, FilterDropsBreaksAndCharactersOutsideTheSet) {
-  SetLine(1, std::string("a\x0C" "b\x14" "c#d*e/f<g>h=i@j[k]l") + Cp437("É╔═«»") + "\x04\x01m");
-  Store.LineCount = 1;
-  docfiles::Loaded doc;
-  Run([&] {
-    ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    doc = LoadDocument("FABLE.LXO");
-  });
+  docfiles::Loaded doc = SaveAndLoad(
+      {std::string("a\x0C" "b\x14" "c#d*e/f<g>h=i@j[k]l") + Cp437("É╔═«»") + "\x04\x01m"});
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(doc.lines[0], "abcdefghijklm");
 }
@@ -273,7 +261,7 @@ TEST_F(TextFileTest, OverLongLineIsCutAtTwoHundredFiftyFiveBytesAndTheNextLineFo
 
 // ---- Pages --------------------------------------------------------------------
 
-class PagesTest : public DriveTest {
+class PagesTest : public TextFileTest {
  protected:
   // A text of `lines` lines, line i holding "p<page>l<line>" where given.
   void WriteNumbered(int lines, int emptyFrom = 1000) {
@@ -327,14 +315,7 @@ TEST_F(PagesTest, TheTenthPageIsTheLast) {
 TEST_F(PagesTest, ThirtyFiveTokensOfTwentyFiveCharactersAtMost) {
   std::string many;
   for (int i = 0; i < 25; ++i) many += "m" + std::to_string(i) + " ";  // 50 tokens
-  SetLine(1, many);
-  SetLine(2, std::string(30, 'w') + " fin");
-  Store.LineCount = 2;
-  docfiles::Loaded doc;
-  Run([&] {
-    ASSERT_TRUE(WriteTextFile("PAGES.LXO", "PAGES.LXO"));
-    doc = LoadDocument("PAGES.LXO");
-  });
+  docfiles::Loaded doc = SaveAndLoad({many, std::string(30, 'w') + " fin"}, "PAGES.LXO");
   ASSERT_TRUE(doc.ok);
   std::string first35;
   for (int i = 0; i < 17; ++i) first35 += "m" + std::to_string(i) + " ";
