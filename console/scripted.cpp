@@ -81,6 +81,9 @@ class ScriptedBackend final : public Backend {
             dueMs_ = now_ + static_cast<uint64_t>(e.waitMs);
             afterWait_ = true;
             break;
+          case Script::Event::Hangup:
+            RunHangupHandler();
+            throw ScriptedStop{true, 0};
         }
       }
       if (gaveInput) {
@@ -209,6 +212,13 @@ Script& Script::Wait(int ms) {
   Event e;
   e.kind = Event::Wait;
   e.waitMs = ms;
+  Add(e);
+  return *this;
+}
+
+Script& Script::Hangup() {
+  Event e;
+  e.kind = Event::Hangup;
   Add(e);
   return *this;
 }
