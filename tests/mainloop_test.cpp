@@ -121,7 +121,8 @@ TEST(MainLoop, MarkedAndSavedAsAnExerciseThenReopenedThroughIt) {
   HostFolder folder;
   Script s = Started();
   s.Type("FABLE").Enter().Key('O').Type("Le chat dort.");
-  s.Ext(scan::F3).Ext(scan::Home).Ext(scan::CtrlRight).Enter();  // marks "chat"
+  // Word right lands on a word's last letter: twice from the start is "chat".
+  s.Ext(scan::F3).Ext(scan::Home).Ext(scan::CtrlRight).Ext(scan::CtrlRight).Enter();
   s.Esc().Ext(scan::F2).Mark("text dialog").Enter().Mark("exercise dialog").Enter();
   s.Esc().Type("FABLE").Enter().Mark("reopened").Ext(scan::F3).Mark("exercise view");
   RunResult r = RunProgram(s, folder);
@@ -176,7 +177,7 @@ TEST(MainLoop, TextNamesAndTheirExtensions) {
   for (const Case& c : cases) {
     HostFolder folder;
     Script s = Started();
-    s.Type("NOUVEAU.LXO").Enter().Key('O').Type("Un mot.").Ext(scan::F3).Enter().Esc();
+    s.Type("NOUVEAU.LXO").Enter().Key('O').Type("Un mot.").Ext(scan::F3).Ext(scan::Home).Enter().Esc();
     s.Ext(scan::F2);
     ClearField(s).Type(c.typed).Enter().Enter().Esc();
     RunResult r = RunProgram(s, folder);
@@ -194,7 +195,7 @@ TEST(MainLoop, ATextSavedIntoADirectoryTakesTheExerciseWithIt) {
   HostFolder folder;
   folder.MakeDirectory("COURS");
   Script s = Started();
-  s.Type("NOUVEAU.LXO").Enter().Key('O').Type("Un mot.").Ext(scan::F3).Enter().Esc();
+  s.Type("NOUVEAU.LXO").Enter().Key('O').Type("Un mot.").Ext(scan::F3).Ext(scan::Home).Enter().Esc();
   s.Ext(scan::F2);
   ClearField(s).Type("COURS\\FABLE.LXO").Enter();
   ClearField(s).Type("AUTRE.TXT").Enter().Esc();
@@ -208,7 +209,9 @@ TEST(MainLoop, RulesLoadedWithTheExerciseAreKeptWhenItIsSavedAgain) {
   HostFolder folder;
   WriteFable(folder, true, "2111451");
   Script s = Started();
-  s.Type("FABLE.LXX").Enter().Ext(scan::F3).Ext(scan::End).Ext(scan::Left).Enter().Esc();
+  s.Type("FABLE.LXX").Enter().Ext(scan::F3);
+  for (int i = 0; i < 3; ++i) s.Ext(scan::CtrlRight);  // onto "dort"
+  s.Enter().Esc();
   s.Ext(scan::F2).Enter().Esc();
   RunProgram(s, folder);
   std::string ex = folder.Read("FABLE.LXX");
