@@ -62,15 +62,17 @@ int gPointerColumn = 1, gPointerRow = 1;
 std::vector<std::string> gParams;
 uint32_t gRandSeed = 0;
 
-// Consecutive input queries that found nothing. The first one after any
-// activity only looks; later ones wait a little longer each time, so a
-// polling loop sleeps instead of spinning and still answers at once when
-// input arrives.
+// Consecutive input queries that found nothing with no output, delay or
+// input in between. The first few only look (a loop may check the keyboard
+// and the mouse in turn while it animates); later ones wait a little longer
+// each time, so a polling loop sleeps instead of spinning and still answers
+// at once when input arrives.
 int gIdleStreak = 0;
+constexpr int kFreeLooks = 3;
 
 void IdlePoll() {
   int wait = 0;
-  if (gIdleStreak > 0) wait = std::min(1 << std::min(gIdleStreak, 6), 50);
+  if (gIdleStreak >= kFreeLooks) wait = std::min(1 << std::min(gIdleStreak - kFreeLooks + 1, 6), 50);
   ++gIdleStreak;
   gBackend->Poll(wait);
 }
@@ -148,6 +150,7 @@ int WindowRight() { return gWinRight; }
 int WindowBottom() { return gWinBottom; }
 
 void ClearWindow() {
+  Progress();
   for (int row = gWinTop; row <= gWinBottom; ++row)
     for (int column = gWinLeft; column <= gWinRight; ++column) {
       uint8_t* c = Cell(column, row);
@@ -186,6 +189,7 @@ uint8_t TextAttribute() { return gAttr; }
 void SetTextAttribute(uint8_t attribute) { gAttr = attribute; }
 
 void WriteChar(char ch) {
+  Progress();
   switch (ch) {
     case '\a':
       Bell();
