@@ -359,7 +359,7 @@ void Delay(int milliseconds) {
 
 uint64_t ClockMilliseconds() { return gBackend->Milliseconds(); }
 
-void SeedRandom() { gRandSeed = static_cast<uint32_t>(gBackend->Milliseconds() * 2654435761u); }
+void SeedRandom() { gRandSeed = gBackend->TimeSeed(); }
 void SeedRandomWith(uint32_t seed) { gRandSeed = seed; }
 
 int RandomNumber(int n) {

@@ -41,6 +41,7 @@ class ScriptedBackend final : public Backend {
 
   void Sleep(int ms) override { now_ += static_cast<uint64_t>(ms); }
   uint64_t Milliseconds() override { return now_; }
+  uint32_t TimeSeed() override { return options_.seed; }
   void Bell() override { ++result_.bells; }
   bool MouseAvailable() override { return options_.mouse; }
   [[noreturn]] void Exit(int code) override { throw ScriptedStop{true, code}; }

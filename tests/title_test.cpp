@@ -33,6 +33,35 @@ TEST(Title, AnimationWithoutInputDrawsAHundredSymbolsAboveRowTwentyFour) {
   }
 }
 
+TEST(Title, NeverTheSameSymbolTwiceInARow) {
+  // A marker after every symbol: each one shows exactly one new symbol.
+  Script script;
+  for (int k = 0; k < 98; ++k) script.Wait(50).Mark(std::to_string(k));
+  for (uint32_t seed : {3u, 99u}) {
+    RunOptions o;
+    o.seed = seed;
+    RunResult r = RunScripted(script, [] { IntroAnimation(); }, o);
+    ASSERT_EQ(r.marks.size(), 98u);
+    int previous = -1, compared = 0;
+    for (int k = 1; k < 98; ++k) {
+      const Screenshot& before = r.marks.at(std::to_string(k - 1));
+      const Screenshot& after = r.marks.at(std::to_string(k));
+      int symbol = -1;
+      for (int i = 0; i < 4000; i += 2)
+        if (before.cells[i] != after.cells[i] || before.cells[i + 1] != after.cells[i + 1])
+          symbol = after.cells[i];
+      // Unchanged only when the symbol fell on a copy of itself in the same
+      // colour; then this step tells nothing.
+      if (symbol >= 0 && previous >= 0) {
+        EXPECT_NE(symbol, previous) << "step " << k;
+        ++compared;
+      }
+      previous = symbol;
+    }
+    EXPECT_GT(compared, 80);
+  }
+}
+
 TEST(Title, AKeyEndsTheAnimationAndIsStillWaitingAfterTheTitle) {
   Script script;
   script.Wait(1000).Key('x');
