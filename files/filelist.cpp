@@ -19,24 +19,6 @@ void AddEntry(int& count, std::string_view text) {
   if (count < kFileListMax) FileList.entry[count++] = text;
 }
 
-// "C:\" and "C:" are roots; so is a bare "\".
-bool IsRoot(std::string_view dir) {
-  std::size_t colon = dir.find(':');
-  std::string_view rest = colon == std::string_view::npos ? dir : dir.substr(colon + 1);
-  return rest.empty() || rest == "\\";
-}
-
-// Whether dir (ending with a backslash) names an existing directory; a root
-// always counts as one.
-bool DirectoryExists(std::string_view dir) {
-  if (IsRoot(dir)) return true;
-  SearchRec rec;
-  FindFirst(dir.substr(0, dir.size() - 1), kAttrDirectory | kAttrHidden | kAttrSystem, rec);
-  bool found = DosError == kDosOk && (rec.attr & kAttrDirectory) != 0;
-  DosError = kDosOk;
-  return found;
-}
-
 void ListFiles(std::string_view mask, int& count) {
   SearchRec rec;
   FindFirst(mask, 0, rec);
@@ -47,21 +29,17 @@ void ListFiles(std::string_view mask, int& count) {
   DosError = kDosOk;
 }
 
-// Only plain directories: one with any other attribute bit is not listed.
-// The parent is added here rather than taken from the search, so that it is
-// there below a root whatever the file layer reports for "." and "..".
+// Only plain directories: one with any other attribute bit is not listed, nor
+// a file without extension that the mask also finds. Below a root the
+// search gives ".." too.
 void ListSubdirectories(int& count) {
-  std::string_view dir = WorkDir.view();
-  if (dir.find_first_of("*?") != std::string_view::npos) return;
   SearchRec rec;
-  FindFirst(std::string(dir) + "*.", kAttrDirectory, rec);
+  FindFirst(WorkDir.str() + "*.", kAttrDirectory, rec);
   while (DosError == kDosOk && count < kFileListMax) {
-    if (rec.attr == kAttrDirectory && rec.name != "." && rec.name != "..")
-      AddEntry(count, "<" + rec.name + ">");
+    if (rec.attr == kAttrDirectory && rec.name != ".") AddEntry(count, "<" + rec.name + ">");
     FindNext(rec);
   }
   DosError = kDosOk;
-  if (!IsRoot(dir) && DirectoryExists(dir)) AddEntry(count, "<..>");
 }
 
 void ShowNothingFound(std::string_view label) {

@@ -8,6 +8,8 @@
 #include "console/mouse.h"
 #include "console/scripted.h"
 #include "files/filelist.h"
+#include "files/workdir.h"
+#include "support/host_folder.h"
 
 namespace {
 
@@ -46,6 +48,112 @@ TEST(SortFileList, PadsFileEntriesAndOrdersByExtensionThenName) {
     SortFileList(static_cast<int>(c.in.size()));
     EXPECT_EQ(Listed(static_cast<int>(c.in.size())), c.out) << c.what;
   }
+}
+
+// ---- Listing a directory ---------------------------------------------------
+
+struct Listing {
+  int count = -1;
+  std::vector<std::string> entries;
+  std::string workDir;
+  bool keyStillWaiting = false;
+  RunResult run;
+};
+
+// Lists mask with drive C: on folder, inside the open dialog's window.
+Listing RunListing(const HostFolder& folder, std::string mask, Script script = Script()) {
+  Listing l;
+  RunOptions options;
+  options.drive = folder.path();
+  l.run = RunScripted(script, [&] {
+    MousePresent = ResetMouse();
+    SetTextColour(15);
+    SetBackground(7);
+    SetWindow(18, 7, 62, 20);
+    WorkDir = "C:\\ELSEWHERE\\";
+    l.count = ListDirectory("FICHIER", mask);
+    l.entries = Listed(l.count);
+    l.workDir = WorkDir.str();
+    l.keyStillWaiting = KeyWaiting();
+  }, options);
+  return l;
+}
+
+TEST(ListDirectory, FilesThenDirectoriesInTheirOrder) {
+  HostFolder folder;
+  folder.MakeDirectory("D");
+  for (const char* f : {"D/toto.lxo", "D/A.LXD", "D/ZZ.LXO", "D/README", "D/NOTES.TXT"}) folder.Write(f, "x");
+  folder.MakeDirectory("D/COURS");
+  folder.MakeDirectory("D/COURS.OLD");  // has an extension: not a *. match
+  Listing l = RunListing(folder, "C:\\D\\*.LX*");
+  EXPECT_EQ(l.entries, (std::vector<std::string>{"<..>", "<COURS>", "A       .LXD", "TOTO    .LXO",
+                                                 "ZZ      .LXO"}))
+      << "README is found by the directory search but is a file, not listed";
+  EXPECT_EQ(l.workDir, "C:\\D\\");
+  EXPECT_EQ(l.run.screen.Cells(8, 22, 60), std::string(39, ' ')) << "no message";
+}
+
+TEST(ListDirectory, ARelativeMaskListsTheRootWithoutParent) {
+  HostFolder folder;
+  folder.Write("FABLE.LXO", "x");
+  folder.MakeDirectory("COURS");
+  Listing l = RunListing(folder, "*.lx*");
+  EXPECT_EQ(l.entries, (std::vector<std::string>{"<COURS>", "FABLE   .LXO"}));
+  EXPECT_EQ(l.workDir, "C:\\");
+}
+
+TEST(ListDirectory, NothingFoundShowsTheMessageAndLeavesTheKey) {
+  HostFolder folder;
+  folder.Write("NOTES.TXT", "x");
+  Script s;
+  s.Key('x');
+  Listing l = RunListing(folder, "*.lx*", s);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_EQ(l.run.screen.Cells(8, 22, 53), "FICHIER : AUCUN FICHIER PRESENT ");
+  EXPECT_TRUE(l.keyStillWaiting) << "the key that ends the wait is not read";
+  EXPECT_EQ(l.workDir, "C:\\") << "a listing that finds nothing still sets the directory";
+}
+
+TEST(ListDirectory, NothingFoundWaitsForAClickToo) {
+  HostFolder folder;
+  Listing l = RunListing(folder, "*.lx*", Script().Click(5, 5));
+  EXPECT_EQ(l.count, 0);
+  EXPECT_FALSE(l.run.scriptEnded) << "the click ended the wait";
+}
+
+TEST(ListDirectory, AnEmptySubdirectoryStillListsItsParent) {
+  HostFolder folder;
+  folder.MakeDirectory("VIDE");
+  Listing l = RunListing(folder, "C:\\VIDE\\*.lx*");
+  EXPECT_EQ(l.entries, std::vector<std::string>{"<..>"});
+  EXPECT_EQ(l.run.screen.Cells(8, 22, 60), std::string(39, ' '));
+}
+
+TEST(ListDirectory, AMissingDirectoryFindsNothingAndBecomesWorkDir) {
+  HostFolder folder;
+  Listing l = RunListing(folder, "C:\\NOPE\\*.lx*", Script().Key(13));
+  EXPECT_EQ(l.count, 0);
+  EXPECT_EQ(l.workDir, "C:\\NOPE\\");
+}
+
+TEST(ListDirectory, WorkDirHoldsADeepDirectoryWhole) {
+  HostFolder folder;
+  const std::string host = "LEVELONE/LEVELTWO/LEVELTRI/LEVELFOR";
+  folder.MakeDirectory(host);
+  folder.Write(host + "/FABLE.LXO", "x");
+  Listing l = RunListing(folder, "C:\\LEVELONE\\LEVELTWO\\LEVELTRI\\LEVELFOR\\*.LX*");
+  EXPECT_EQ(l.workDir, "C:\\LEVELONE\\LEVELTWO\\LEVELTRI\\LEVELFOR\\");
+  EXPECT_EQ(l.entries, (std::vector<std::string>{"<..>", "FABLE   .LXO"}));
+}
+
+TEST(ListDirectory, StopsAtTwoHundredFiftyFiveEntries) {
+  HostFolder folder;
+  for (int i = 0; i < 270; ++i) folder.Write("F" + std::to_string(1000 + i) + ".LXO", "x");
+  folder.MakeDirectory("COURS");
+  Listing l = RunListing(folder, "*.LXO");
+  EXPECT_EQ(l.count, 255);
+  EXPECT_EQ(FileList.count, 255);
+  for (const std::string& e : l.entries) EXPECT_EQ(e.size(), 12u) << e;
 }
 
 // ---- The chooser ----------------------------------------------------------
