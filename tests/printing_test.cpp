@@ -2,7 +2,9 @@
 // destinations: the spooler through a stand-in lp, and a file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -264,6 +266,23 @@ TEST(PrinterFile, AFileThatCannotBeWrittenEndsThePrintoutSilently) {
   PrintText();
   SetPrinterDestination(PrinterKind::Memory);
   EXPECT_EQ(folder.Read("out.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
+}
+
+TEST(PrinterFile, APipeWhoseReaderLeftIsAWriteErrorNotAStop) {
+  HostFolder folder;
+  const std::string fifo = folder.At("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  SetPrinterDestination(PrinterKind::File, fifo);
+  EXPECT_NE(PrinterWrite("x"), kDosOk) << "no reader: refused at once, without blocking";
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(PrinterWrite("debut"), kDosOk);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 5);
+  close(reader);
+  EXPECT_NE(PrinterWrite("suite"), kDosOk);
+  PrinterEndJob();
+  SetPrinterDestination(PrinterKind::Memory);
 }
 
 TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
