@@ -65,7 +65,8 @@ class Script {
   Script& Move(int column, int row);
   // Press and release in one step: a quick click.
   Script& Click(int column, int row, uint8_t button = 0);
-  // Records the screen when the program reaches this point of the script.
+  // Records the screen when the program, having handled everything before,
+  // waits for input; right after a Wait, as soon as that time has come.
   Script& Mark(std::string name);
   // Lets the virtual clock run ms before the next step is fed.
   Script& Wait(int ms);

@@ -1,6 +1,8 @@
 #include "documents/textstore.h"
 
+#include "console/console.h"
 #include "editor/editbuffer.h"
+#include "editor/edittext.h"
 
 TextStoreRecord TextStore;
 PageGridRecord PageGrid;
@@ -148,4 +150,11 @@ void SplitEditBuffer() {
       }
     }
   }
+}
+
+void EditTextStore(bool& textChanged, bool& marksChanged) {
+  FlattenTextStore();
+  SetWindow(1, 1, kScreenColumns, kScreenRows);
+  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged);
+  SplitEditBuffer();
 }

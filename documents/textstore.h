@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "editor/editbuffer.h"  // the mark values
 
 constexpr int kMaxLines = 150;
 constexpr int kPageLines = 15;
@@ -61,3 +62,8 @@ void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool
 // alone.
 bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart);
 
+
+// One edit pass over the document: flatten, edit in the window of rows 6 to
+// 20 and columns 5 to 74, cut back into lines. The two flags are the
+// caller's; the editor sets them when the text or the marks change.
+void EditTextStore(bool& textChanged, bool& marksChanged);

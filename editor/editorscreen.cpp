@@ -96,9 +96,14 @@ void DrawViewLine(const ViewLine& line, int row, int low, int high) {
   GoTo(EditorWindow.left, row);
   // The page break's own column starts the run of underscores.
   const int drawnEnd = pageEnd ? line.end - 1 : line.end;
-  for (int j = line.start; j <= drawnEnd; ++j) {
-    SetTextAttribute(CharacterAttribute(marks[j], low <= j && j < high));
-    WriteChar(text[j]);
+  // Runs of one colour are written at once.
+  for (int j = line.start; j <= drawnEnd;) {
+    const uint8_t a = CharacterAttribute(marks[j], low <= j && j < high);
+    int k = j + 1;
+    while (k <= drawnEnd && CharacterAttribute(marks[k], low <= k && k < high) == a) ++k;
+    SetTextAttribute(a);
+    WriteText(text.view().substr(static_cast<std::size_t>(j), static_cast<std::size_t>(k - j)));
+    j = k;
   }
   // The rest of the row is selected when the selection runs on past it.
   SetTextAttribute(low <= line.end && line.end < high ? kSelected : kNormal);
@@ -217,9 +222,10 @@ void PushInverse() {
 Str255 Spaces(int n) { return RepeatChar(n, ' '); }
 
 Str255 RepeatChar(int n, char c) {
-  Str255 s;
-  for (int i = 0; i < std::min(n, 255); ++i) s += c;
-  return s;
+  char run[255];
+  n = std::clamp(n, 0, 255);
+  std::fill_n(run, n, c);
+  return Str255(std::string_view(run, static_cast<std::size_t>(n)));
 }
 
 void DrawFrame(int top, int left, int rows, int width, bool fill, std::string_view title) {

@@ -107,8 +107,9 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
 // A button is held: "$MOUSE" at once inside the text window; a label's
 // token after the release; "" for a click anywhere else.
 KeyToken ReadClickAsToken() {
-  const int x = PointerColumn() - MouseWindow.left;
-  const int y = PointerRow() - MouseWindow.topOrigin;
+  const WindowCell pointer = PointerCell();
+  const int x = pointer.column - MouseWindow.left;
+  const int y = pointer.row - MouseWindow.topOrigin;
   ClickColumn = static_cast<int16_t>(x);
   ClickRow = static_cast<int16_t>(y);
   if (x >= 0 && x < MouseWindow.width && y >= 1 && y <= MouseWindow.height) return "$MOUSE";
@@ -118,6 +119,12 @@ KeyToken ReadClickAsToken() {
 }
 
 }  // namespace
+
+WindowCell PointerCell() {
+  // One query: the column and the row of the same moment.
+  const PixelPosition p = PointerPixels();
+  return {p.x / 8 + 1 - (WindowLeft() - 1), p.y / 8 + 1 - (WindowTop() - 1)};
+}
 
 KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys) {
   KeyToken token;

@@ -37,6 +37,15 @@ struct MouseWindowRecord {
 };
 extern MouseWindowRecord MouseWindow;
 
+// The pointer's cell within the current window, counted from 1, as
+// PointerColumn and PointerRow give it, but read in one driver query so that
+// the column and the row belong to the same moment.
+struct WindowCell {
+  int column;
+  int row;
+};
+WindowCell PointerCell();
+
 // The keys the editor accepts (by substring).
 extern const std::string_view EditorKeySet;
 

@@ -2,14 +2,15 @@
 // on a temporary folder as drive C:.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-#include "console/backend.h"
 #include "console/console.h"
 #include "console/mouse.h"
 #include "console/scripted.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "support/dialog_state.h"
 #include "support/host_folder.h"
 
 namespace {
@@ -30,52 +31,44 @@ struct Dialog {
   bool confirmed = false;
   std::string name;
   std::string workDir;
-  bool exists = false;       // FileExists on the returned name
-  bool cursorHidden = false;
-  int windowTop = 0, windowBottom = 0, windowLeft = 0, windowRight = 0;
-  uint8_t attribute = 0;
+  bool exists = false;  // FileExists on the returned name
+  DialogState after;
+  bool mousePresent = false;
   RunResult run;
 };
 
-void Record(Dialog& d, const Str255& name) {
-  d.returned = true;
-  d.name = name.str();
-  d.workDir = WorkDir.str();
-  d.exists = FileExists(name);
-  d.cursorHidden = CurrentDisplay().cursor == CursorShape::Hidden;
-  d.windowLeft = WindowLeft();
-  d.windowTop = WindowTop();
-  d.windowRight = WindowRight();
-  d.windowBottom = WindowBottom();
-  d.attribute = TextAttribute();
-}
-
-Dialog RunOpen(const HostFolder& folder, Script script, std::string_view pattern = "lx*",
-               std::string_view label = "FICHIER") {
+// Runs a dialog on name (starting as initial) with drive C: on folder.
+Dialog RunDialog(const HostFolder& folder, const Script& script, std::string_view workDir,
+                 std::string_view initial, const std::function<bool(Str255&)>& dialog,
+                 bool mouse = true) {
   Dialog d;
   RunOptions options;
   options.drive = folder.path();
+  options.mouse = mouse;
   d.run = RunScripted(script, [&] {
-    WorkDir.clear();
-    Str255 name;
-    d.confirmed = OpenDialog(pattern, pattern == "lx*" ? "Charger" : "Lexique", label, name);
-    Record(d, name);
-  }, options);
-  return d;
-}
-
-Dialog RunSave(const HostFolder& folder, Script script, std::string_view label = "TEXTE",
-               std::string_view initial = "") {
-  Dialog d;
-  RunOptions options;
-  options.drive = folder.path();
-  d.run = RunScripted(script, [&] {
-    WorkDir = "C:\\COURS\\";
+    WorkDir = workDir;
     Str255 name(initial);
-    d.confirmed = SaveDialog("Sauver", label, name);
-    Record(d, name);
+    d.confirmed = dialog(name);
+    d.returned = true;
+    d.name = name.str();
+    d.workDir = WorkDir.str();
+    d.exists = FileExists(name);
+    d.after = CurrentDialogState();
+    d.mousePresent = MousePresent;
   }, options);
   return d;
+}
+
+Dialog RunOpen(const HostFolder& folder, const Script& script, std::string_view pattern = "lx*",
+               std::string_view label = "FICHIER") {
+  std::string_view title = pattern == "lx*" ? "Charger" : "Lexique";
+  return RunDialog(folder, script, "", "", [&](Str255& name) { return OpenDialog(pattern, title, label, name); });
+}
+
+Dialog RunSave(const HostFolder& folder, const Script& script, std::string_view label = "TEXTE",
+               std::string_view initial = "") {
+  return RunDialog(folder, script, "C:\\COURS\\", initial,
+                   [&](Str255& name) { return SaveDialog("Sauver", label, name); });
 }
 
 // Root: TOTO.LXO, A.LXD, NOTES.TXT and COURS\FABLE.LXO.
@@ -143,12 +136,7 @@ TEST_F(OpenDialogTest, AChosenEntryComesBackAsNameAndExtension) {
   EXPECT_EQ(d.name, "TOTO.LXO");
   EXPECT_EQ(d.workDir, "C:\\");
   EXPECT_TRUE(d.exists);
-  EXPECT_TRUE(d.cursorHidden);
-  EXPECT_EQ(d.windowLeft, 18);
-  EXPECT_EQ(d.windowTop, 7);
-  EXPECT_EQ(d.windowRight, 62);
-  EXPECT_EQ(d.windowBottom, 20);
-  EXPECT_EQ(d.attribute, 0x7F);
+  EXPECT_EQ(d.after, (DialogState{18, 7, 62, 20, 0x7F, true}));
 }
 
 TEST_F(OpenDialogTest, AClickOnAnEntryChoosesIt) {
@@ -309,6 +297,26 @@ TEST_F(OpenDialogTest, CancellingTheEntryLine) {
   EXPECT_FALSE(inList.confirmed);
 }
 
+TEST(FileDialogs, EachDialogResetsTheMouseIntoMousePresent) {
+  HostFolder folder;
+  for (bool mouse : {true, false}) {
+    // Each starts from the opposite answer.
+    auto open = [mouse](Str255& name) {
+      MousePresent = !mouse;
+      return OpenDialog("lx*", "Charger", "FICHIER", name);
+    };
+    auto save = [mouse](Str255& name) {
+      MousePresent = !mouse;
+      return SaveDialog("Sauver", "TEXTE", name);
+    };
+    Dialog o = RunDialog(folder, Script().Type("a.b").Enter(), "", "", open, mouse);
+    EXPECT_TRUE(o.confirmed);
+    EXPECT_EQ(o.mousePresent, mouse);
+    Dialog s = RunDialog(folder, Script().Type("a.b").Enter(), "", "", save, mouse);
+    EXPECT_EQ(s.mousePresent, mouse);
+  }
+}
+
 // ---- Save dialog ------------------------------------------------------------
 
 TEST(SaveDialog, TheSaveFrameIsDrawnExactly) {
@@ -338,6 +346,7 @@ TEST(SaveDialog, RefusesEmptyNamesAndWildcards) {
   EXPECT_TRUE(d.confirmed);
   EXPECT_EQ(d.name, "A");
   EXPECT_EQ(d.workDir, "C:\\COURS\\") << "left alone";
+  EXPECT_EQ(d.after, (DialogState{18, 7, 62, 9, 0x7F, true}));
 }
 
 TEST(SaveDialog, ReturnsTheEditedNameWithItsDirectory) {

@@ -6,9 +6,11 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
+#include "console/screenarea.h"
 #include "console/scripted.h"
 #include "files/filelist.h"
 #include "files/workdir.h"
+#include "support/dialog_state.h"
 #include "support/host_folder.h"
 
 namespace {
@@ -66,10 +68,7 @@ Listing RunListing(const HostFolder& folder, std::string mask, Script script = S
   RunOptions options;
   options.drive = folder.path();
   l.run = RunScripted(script, [&] {
-    MousePresent = ResetMouse();
-    SetTextColour(15);
-    SetBackground(7);
-    SetWindow(18, 7, 62, 20);
+    EnterOpenDialogWindow();
     WorkDir = "C:\\ELSEWHERE\\";
     l.count = ListDirectory("FICHIER", mask);
     l.entries = Listed(l.count);
@@ -162,8 +161,7 @@ struct Choice {
   bool returned = false;
   bool cancelled = false;
   std::string name;
-  int windowLeft = 0, windowTop = 0, windowRight = 0, windowBottom = 0;
-  uint8_t attribute = 0;
+  DialogState after;
   RunResult run;
 };
 
@@ -180,20 +178,14 @@ Choice RunChooser(Script script, int count = 20) {
   FillList(entries);
   Choice c;
   c.run = RunScripted(script, [&] {
-    MousePresent = ResetMouse();
-    SetTextColour(15);
-    SetBackground(7);
-    SetWindow(18, 7, 62, 20);
+    EnterOpenDialogWindow();
     ClearWindow();
+    SetCursorVisible(false);  // as the entry line leaves it
     Str255 name = "UNTOUCHED";
     c.cancelled = ChooseFromList(name, count);
     c.returned = true;
     c.name = name.str();
-    c.windowLeft = WindowLeft();
-    c.windowTop = WindowTop();
-    c.windowRight = WindowRight();
-    c.windowBottom = WindowBottom();
-    c.attribute = TextAttribute();
+    c.after = CurrentDialogState();
   });
   return c;
 }
@@ -243,11 +235,7 @@ TEST(ChooseFromList, TwentyEntriesPagedByKeys) {
   EXPECT_FALSE(c.cancelled);
   EXPECT_EQ(c.name, Entry(20)) << "the entry's text, blanks included";
   EXPECT_EQ(LitRow(c.run.screen), 14) << "ENTER leaves the choice lit";
-  EXPECT_EQ(c.windowLeft, 18);
-  EXPECT_EQ(c.windowTop, 7);
-  EXPECT_EQ(c.windowRight, 62);
-  EXPECT_EQ(c.windowBottom, 20);
-  EXPECT_EQ(c.attribute, 0x7F);
+  EXPECT_EQ(c.after, (DialogState{18, 7, 62, 20, 0x7F, true})) << "the open dialog's window again";
 }
 
 TEST(ChooseFromList, MovesStopAtBothEnds) {

@@ -3,11 +3,10 @@
 
 #include <string>
 
-#include "console/backend.h"
 #include "console/console.h"
-#include "console/mouse.h"
 #include "console/scripted.h"
 #include "files/nameentry.h"
+#include "support/dialog_state.h"
 
 namespace {
 
@@ -28,16 +27,13 @@ struct Entry {
 Entry RunEntry(Script script, std::string initial = "", bool early = false) {
   Entry e;
   e.run = RunScripted(script, [&] {
-    MousePresent = ResetMouse();
-    SetTextColour(15);
-    SetBackground(7);
-    SetWindow(18, 7, 62, 20);
+    EnterOpenDialogWindow();
     Str255 name(initial);
     if (early) KeyWaiting();
     e.cancelled = NameEntry(kColumn, kRow, kWidth, 20, name);
     e.returned = true;
     e.name = name.str();
-    e.cursorHidden = CurrentDisplay().cursor == CursorShape::Hidden;
+    e.cursorHidden = CurrentDialogState().cursorHidden;
   });
   return e;
 }
