@@ -21,15 +21,6 @@ constexpr std::size_t kEntryRoom = 255;
 // all end an entry.
 constexpr std::size_t kReadRoom = 1 << 20;
 
-// The characters of words: letters, digits and the accented letters of the
-// code page.
-bool IsWordLetter(unsigned char c) {
-  static constexpr std::string_view kAccented =
-      "\x85\x83\x84\x82\x8A\x88\x89\x8C\x8B\x93\x94\x97\x96\x81\x87\xE1\xA0\xA1\xA2\xA3\xA4\xA5\x8E\x99\x9A";
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         kAccented.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 void MarkWholeWords(std::string_view w, char value) {
   const EditString& text = EditBuffer.text;
   const int length = static_cast<int>(w.size());
@@ -37,8 +28,8 @@ void MarkWholeWords(std::string_view w, char value) {
   const int end = EndMarkPosition();
   for (int pos = FindText(w, text, 0); pos != -1; pos = FindText(w, text, pos + 1)) {
     if (pos + length > end) break;
-    if (pos > 0 && IsWordLetter(text.at(pos - 1))) continue;
-    if (IsWordLetter(text.at(pos + length))) continue;
+    if (pos > 0 && IsWordLetter(text[pos - 1])) continue;
+    if (IsWordLetter(text[pos + length])) continue;
     for (int j = pos; j < pos + length; ++j) EditBuffer.attributes[j] = value;
   }
 }
