@@ -2,6 +2,8 @@
 // temporary folder as drive C:.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,12 @@
 #include "console/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/edittext.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
 #include "files/workdir.h"
 #include "support/host_folder.h"
+#include "tests/docfiles.h"
 
 namespace {
 
@@ -232,6 +236,61 @@ TEST_F(WordListTest, TheMarksShowWhenTheEditorIsBack) {
   EXPECT_EQ(s.Fg(8, 6), 15) << "marked, in white";
   EXPECT_EQ(s.Fg(11, 6), 15);
   EXPECT_EQ(s.Bg(8, 6), 1);
+}
+
+// ---- In the editor, on the sample fable -------------------------------------------
+
+std::string Committed(const std::string& name) {
+  std::ifstream in(std::string(LACUNIER_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The line of the text store as the exercise sheet shows it, in UTF-8.
+std::string StoreSheet(int line) {
+  std::string bytes;
+  const std::string_view text = TextStore.Lines[line].view(), marks = TextStore.Marks[line].view();
+  for (std::size_t i = 0; i < text.size(); ++i) bytes += i < marks.size() && marks[i] == Marked ? text[i] : '_';
+  return Cp437ToUtf8(bytes);
+}
+
+class SampleListTest : public docfiles::DriveTest {};
+
+TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
+  WriteHost("FABLE.LXO", Committed("FABLE.LXO"));
+  WriteHost("ARTICLES._LX", Committed("ARTICLES._LX"));
+  bool textChanged = false, marksChanged = false;
+  bool loaded = true;
+  Script script;
+  script.Ext(scan::F3).Ext(scan::F5).Type("articles").Enter().Mark("back").Esc();
+  RunResult run = Run([&] {
+    OpenName = "FABLE.LXO";
+    for (int page = 1; page == 1 || page <= lastPage; ++page) {
+      ClearPageGrid();
+      loaded = loaded && OpenDocumentFile(page == 1);
+      TextName = OpenName;
+      loaded = loaded && ReadPage(page);
+      CloseDocumentFile();
+      BuildPageLines(page);
+    }
+    TextStore.LineCount = kPageLines * lastPage;
+    MarkFromWordListHook = MarkFromWordList;
+    EditTextStore(textChanged, marksChanged);
+    MarkFromWordListHook = nullptr;
+  }, script);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(marksChanged);
+  EXPECT_FALSE(textChanged);
+  // Loading marks the blanks and the punctuation; the list adds its words.
+  EXPECT_EQ(StoreSheet(1), "__ _______ __ __ ______") << "capitals are another word";
+  EXPECT_EQ(StoreSheet(3), "______ _______, ___ un _____ ______,");
+  EXPECT_EQ(StoreSheet(7), "\"__ ! _______, ________ du _______.");
+  EXPECT_EQ(StoreSheet(11), "____ ____ le ______ des _____ __ ___ ____.\"");
+  EXPECT_EQ(StoreSheet(15), "Le ______ _'__ ______, __ ___ : \"___ ___ ________,");
+  // The exercise view is back with the marks in colour: line 3 is on row 8.
+  const Screenshot& back = run.marks["back"];
+  EXPECT_EQ(back.Cells(8, 5, 40), "Maître Corbeau, sur un arbre perché,");
+  EXPECT_EQ(back.Fg(25, 8), 15);
+  EXPECT_EQ(back.Fg(5, 8), 6);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "console/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/edittext.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
 #include "support/host_folder.h"
@@ -236,6 +237,44 @@ TEST_F(SpoolerTest, AMissingOrFailingLpEndsThePrintoutSilently) {
   PrintDirectly("T", "encore");
   ASSERT_EQ(Jobs().size(), 3u);
   EXPECT_EQ(Jobs()[2], "T\n\nencore\n\n\n\n");
+}
+
+TEST_F(SpoolerTest, TheEditorGoesOnAfterF10WhateverTheSpoolerDoes) {
+  folder_.MakeDirectory("empty");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::size_t jobs;  // lp runs per F10
+  };
+  const Case cases[] = {
+      {"no lp", folder_.At("empty"), 0},
+      {"a failing lp", folder_.At("bin") + ":/usr/bin:/bin", 1},
+  };
+  folder_.Write("exit", "3");
+  for (const Case& c : cases) {
+    UsePath(c.path);
+    const std::size_t before = Jobs().size();
+    bool textChanged = false, marksChanged = false;
+    std::string after;
+    // F10 in the text view, then typing, then F10 again in the exercise view.
+    Script script;
+    script.Ext(scan::F10).Type("x").Mark("typed").Ext(scan::F3).Ext(scan::F10).Mark("exercise").Esc();
+    RunResult run = RunScripted(script, [&] {
+      SetPrinterDestination(PrinterKind::Spooler);
+      EditBuffer.text.assign("mot");
+      EditBuffer.attributes.assign(std::string(3, Unmarked));
+      FrameTitle = "T";
+      PrintTextHook = PrintText;
+      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
+      PrintTextHook = nullptr;
+      after = EditBuffer.text.view();
+    });
+    EXPECT_EQ(after, "xmot\x14") << c.what;
+    EXPECT_TRUE(textChanged) << c.what;
+    EXPECT_EQ(run.marks["typed"].Cells(6, 5, 9), "xmot♦") << c.what;
+    EXPECT_EQ(run.marks["exercise"].Cells(1, 1, 14), " <F3> TEXTE   ") << c.what;
+    EXPECT_EQ(Jobs().size() - before, c.jobs * 2) << c.what << ": one job tried per F10";
+  }
 }
 
 TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
