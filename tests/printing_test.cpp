@@ -296,12 +296,13 @@ TEST(PrinterFile, AFileThatCannotBeWrittenEndsThePrintoutSilently) {
   HostFolder folder;
   SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
   LoadBuffer("mot");
+  FrameTitle = "T";
+  ExerciseMode = false;
   PrintText();
   EXPECT_FALSE(folder.Exists("missing/out.prn"));
   EXPECT_NE(PrinterOpen(), kDosOk);
   // A destination that works again takes the next printout whole.
   SetPrinterDestination(PrinterKind::File, folder.At("out.prn"));
-  FrameTitle = "T";
   PrintText();
   SetPrinterDestination(PrinterKind::Memory);
   EXPECT_EQ(folder.Read("out.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
@@ -331,6 +332,7 @@ TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
   EXPECT_EQ(PrinterOpen(), kDosOk);
   LoadBuffer("mot");
   FrameTitle = "T";
+  ExerciseMode = false;
   PrintText();
   EXPECT_EQ(folder.Read("env.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
   unsetenv("LACUNIER_PRINTER");
