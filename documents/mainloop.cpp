@@ -14,6 +14,9 @@
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/edittext.h"
+#include "editor/lexicon.h"
+#include "editor/printing.h"
 #include "editor/keyreader.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
@@ -57,6 +60,8 @@ void ResetProgramState() {
 
 void StartUp() {
   ResetProgramState();
+  MarkFromWordListHook = MarkFromWordList;
+  PrintTextHook = PrintText;
   WorkDir = "";
   PrinterOpen();
   SetCtrlBreakCheck(false);
