@@ -22,6 +22,12 @@
 
 namespace docfiles {
 
+inline std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 inline void ResetDocumentState() {
   Store = TextStore();
   Grid = PageGrid();
