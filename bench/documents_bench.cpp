@@ -26,9 +26,9 @@ struct ScratchDrive {
 
 // 150 lines of twelve words; the first 800 words of the document are marked.
 void FillFullDocument() {
-  Store = TextStore();
+  TextStore = TextStoreRecord();
   int marked = 0;
-  for (int i = 1; i <= kStoreLines; ++i) {
+  for (int i = 1; i <= kMaxLines; ++i) {
     std::string text, marks;
     for (int w = 0; w < 12; ++w) {
       std::string word = w % 3 == 0 ? "perch\x82" : w % 3 == 1 ? "corbeau" : "ma\x8Ctre";
@@ -37,10 +37,10 @@ void FillFullDocument() {
       text += word + (w == 11 ? "." : " ");
       marks += std::string(word.size(), mark) + std::string(1, Marked);
     }
-    Store.Lines[i] = text;
-    Store.Marks[i] = marks;
+    TextStore.Lines[i] = text;
+    TextStore.Marks[i] = marks;
   }
-  Store.LineCount = kStoreLines;
+  TextStore.LineCount = kMaxLines;
   TextName = "FABLE.LXO";
   rulesCode = "2111451";
   RulesAttached = true;
@@ -58,12 +58,12 @@ int LoadDocument() {
   lastPage = 0;
   int selected = 0;
   for (int page = 1; page == 1 || page <= lastPage; ++page) {
-    Grid = PageGrid();
+    PageGrid = PageGridRecord();
     if (!OpenDocumentFile(page == 1) || !ReadPage(page)) return -1;
     CloseDocumentFile();
     ApplyMarkRecords(page);
     for (int l = 1; l <= kPageLines; ++l)
-      for (int t = 1; t <= Grid.TokenCount[l]; ++t) selected += Grid.Selected[l][t] ? 1 : 0;
+      for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) selected += PageGrid.Tokens[l][t].selected ? 1 : 0;
   }
   return selected;
 }

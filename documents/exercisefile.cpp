@@ -91,10 +91,10 @@ void ReadRecords() {
 // Selects word w (from 1) of page line l, when the line has that many words.
 void SelectWord(int l, int w) {
   int words = 0;
-  for (int t = 1; t <= Grid.TokenCount[l]; ++t) {
-    if (Grid.Separator[l][t]) continue;
+  for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
+    if (PageGrid.Tokens[l][t].separator) continue;
     if (++words == w) {
-      Grid.Selected[l][t] = true;
+      PageGrid.Tokens[l][t].selected = true;
       return;
     }
   }
@@ -174,8 +174,8 @@ void ApplyMarkRecords(int page) {
       if (p == page && l >= 1 && l <= kPageLines && w >= 1) SelectWord(l, w);
     } else {
       for (int l = 1; l <= kPageLines; ++l)
-        for (int t = 1; t <= Grid.TokenCount[l]; ++t)
-          if (Grid.Token[l][t] == record.view()) Grid.Selected[l][t] = true;
+        for (int t = 1; t <= PageGrid.TokenCount[l]; ++t)
+          if (PageGrid.Tokens[l][t].text == record.view()) PageGrid.Tokens[l][t].selected = true;
     }
   }
 }
@@ -189,9 +189,9 @@ bool WriteExerciseFile(std::string_view path) {
     header += rulesCode;
   }
   bool written = FileWriteLine(f, header.view()) == kDosOk;
-  for (int i = 1; written && i <= Store.LineCount; ++i) {
-    const auto& text = Store.Lines[i];
-    const auto& marks = Store.Marks[i];
+  for (int i = 1; written && i <= TextStore.LineCount; ++i) {
+    const auto& text = TextStore.Lines[i];
+    const auto& marks = TextStore.Marks[i];
     std::size_t n = text.size();
     std::size_t pos = 0;
     int words = 0;

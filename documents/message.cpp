@@ -48,7 +48,9 @@ void ShowMessage(int kind) {
   // A click never stops the program; of a key only its first character is
   // taken, so an extended key (0 first) is never ESC.
   if (KeyWaiting()) {
-    if (ReadKey() == 27) StopProgram();
+    // After a failed save the document is still unsaved: ESC must not
+    // throw it away, so it only closes the message.
+    if (ReadKey() == 27 && kind != kMessageCannotSave) StopProgram();
     return;
   }
   // The click is over only when the button is up: the next screen must not

@@ -92,11 +92,11 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
 bool WriteTextFile(std::string_view path, std::string_view key) {
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
-  int lines = std::max(Store.LineCount, 1);
+  int lines = std::max(TextStore.LineCount, 1);
   for (int i = 1; i <= lines; ++i) {
     Str255 text;
     if (i == 1) text = key;
-    text += Store.Lines[i];
+    text += TextStore.Lines[i];
     if (FileWriteLine(f, EncodeTextLine(text, key).view()) != kDosOk) {
       FileAbandon(f);
       return false;
@@ -168,11 +168,11 @@ bool ReadPage(int page) {
       NextToken(line, token);
       if (count == kPageTokens) continue;
       ++count;
-      Grid.Token[l][count] = token;
-      Grid.Separator[l][count] = IsSeparatorOrBlank(token[0]);
-      Grid.Selected[l][count] = false;
+      PageGrid.Tokens[l][count].text = token;
+      PageGrid.Tokens[l][count].separator = IsSeparatorOrBlank(token[0]);
+      PageGrid.Tokens[l][count].selected = false;
     }
-    Grid.TokenCount[l] = count;
+    PageGrid.TokenCount[l] = count;
   }
   if (failed) return false;
   lastPage = page;

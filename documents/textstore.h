@@ -1,55 +1,69 @@
-// The document in memory: the text store (lines and their marks) and the page
-// grid through which a document is loaded one page at a time.
-//
-// All tables are indexed from 1, as lines, pages and tokens are counted:
-// index 0 of every array is present but never used.
+// The document in memory: lines with their marks, grouped in pages of 15;
+// the page grid the loader fills one page at a time; and the flattening into
+// the edit buffer and the cutting back into lines around an edit pass.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "console/bstring.h"
+#include "editor/editbuffer.h"  // the mark values
 
-constexpr int kStoreLines = 150;  // lines of a document
-constexpr int kPageLines = 15;    // lines of a page
-constexpr int kMaxPages = 10;     // kStoreLines / kPageLines
-constexpr int kLineChars = 100;   // characters of a stored line
-constexpr int kPageTokens = 35;   // tokens kept of a loaded line
-constexpr int kTokenChars = 25;   // characters kept of a loaded token
+constexpr int kMaxLines = 150;
+constexpr int kPageLines = 15;
+constexpr int kMaxPages = kMaxLines / kPageLines;
+constexpr int kLineLength = 100;
+constexpr int kLineWidth = 70;  // lines that come back from the editor
+constexpr int kPageTokens = 35;
+constexpr int kTokenLength = 25;
 
-// Mark of a character, in the text store and in the edit buffer.
-constexpr char Unmarked = 1;
-constexpr char Marked = 2;
+// With the blank, these separate words in the text files, the records and
+// the page grid: " ' ( - ) % , ; : ! ? ¿ ¡ .
+constexpr std::string_view SeparatorChars{"\"'(-)%,;:!?\xA8\xAD.", 14};
 
-// Edit-buffer characters with a meaning for the store.
-constexpr char HardBreak = 0x14;  // end of a line typed by the teacher
-constexpr char PageBreak = 0x0C;  // end of a page
-constexpr char EndMarker = 0x04;  // the line given back once the buffer is exhausted
+using LineText = Str<kLineLength>;
 
-// With the blank, these separate words in the text files, the exercise
-// records and the page grid. Code page 437: 0xA8 is the inverted question
-// mark, 0xAD the inverted exclamation mark.
-constexpr std::string_view SeparatorChars = "\"'(-)%,;:!?\xA8\xAD.";
-
-// Lines[i] is line (i - 1) % 15 + 1 of page (i - 1) / 15 + 1.
-// Invariant: Marks[i] has one byte (Unmarked or Marked) per character of
-// Lines[i]. Lines above LineCount are ignored.
-struct TextStore {
-  Str<kLineChars> Lines[kStoreLines + 1];
-  Str<kLineChars> Marks[kStoreLines + 1];
+// Arrays are indexed from 1, as lines and pages are counted; entry 0 is
+// unused. Line i is line (i - 1) mod 15 + 1 of page (i - 1) div 15 + 1.
+struct TextStoreRecord {
+  std::array<LineText, kMaxLines + 1> Lines;
+  std::array<LineText, kMaxLines + 1> Marks;  // one Unmarked/Marked byte per character
   int LineCount = 0;
 };
+extern TextStoreRecord TextStore;
 
-// One page being loaded: lines 1..15, tokens 1..TokenCount[line]. The tokens
-// of a line alternate between runs of blanks and separators (Separator true)
-// and words; Selected marks the words an exercise file lists.
-struct PageGrid {
-  int TokenCount[kPageLines + 1] = {};
-  Str<kTokenChars> Token[kPageLines + 1][kPageTokens + 1];
-  bool Separator[kPageLines + 1][kPageTokens + 1] = {};
-  bool Selected[kPageLines + 1][kPageTokens + 1] = {};
+struct PageToken {
+  Str<kTokenLength> text;
+  bool separator = false;  // a run of SeparatorChars and blanks
+  bool selected = false;   // a word the exercise file lists
 };
+struct PageGridRecord {
+  std::array<int, kPageLines + 1> TokenCount{};                                // [1..15]
+  std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..35]
+};
+extern PageGridRecord PageGrid;
 
-// The one store and the one grid, kept for the whole run.
-inline TextStore Store;
-inline PageGrid Grid;
+void ClearPageGrid();
+// Writes lines 15 * (page - 1) + 1 .. 15 * page from the page grid.
+void BuildPageLines(int page);
 
+// The position just after the first word of a line, leading blanks included
+// (1 when more than seven blanks lead; 0 for an empty line).
+int FirstWordWidth(std::string_view line);
+// Fills the edit buffer from lines 1 to LineCount.
+void FlattenTextStore();
+// Refills Lines, Marks and LineCount from the edit buffer; text beyond the
+// 150th line is dropped.
+void SplitEditBuffer();
+// start: the buffers become text and attributes; otherwise both are appended.
+void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start);
+// Cuts the next line of at most width characters off the edit buffer. At its
+// end it returns false, line is the single character 0x04 and marks is left
+// alone.
+bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart);
+
+
+// One edit pass over the document: flatten, edit in the window of rows 6 to
+// 20 and columns 5 to 74, cut back into lines. The two flags are the
+// caller's; the editor sets them when the text or the marks change.
+void EditTextStore(bool& textChanged, bool& marksChanged);

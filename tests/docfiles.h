@@ -29,8 +29,8 @@ inline std::string Repeat(const std::string& s, int n) {
 }
 
 inline void ResetDocumentState() {
-  Store = TextStore();
-  Grid = PageGrid();
+  TextStore = TextStoreRecord();
+  PageGrid = PageGridRecord();
   ClearRecordTable();
   OpenName.clear();
   TextName.clear();
@@ -46,11 +46,11 @@ inline void ResetDocumentState() {
 // Sets line i of the store, marking the words given by their first letters'
 // positions in `marked` ('x' under a letter marks it).
 inline void SetLine(int i, std::string_view text, std::string_view marked = {}) {
-  Store.Lines[i] = text;
+  TextStore.Lines[i] = text;
   std::string marks(text.size(), Unmarked);
   for (std::size_t k = 0; k < text.size(); ++k)
     if (IsSeparatorOrBlank(text[k]) || (k < marked.size() && marked[k] == 'x')) marks[k] = Marked;
-  Store.Marks[i] = marks;
+  TextStore.Marks[i] = marks;
 }
 
 // A document as the loop leaves it: each page's lines (tokens joined) and
@@ -68,7 +68,7 @@ inline Loaded LoadDocument(std::string_view name) {
   lastPage = 0;
   int page = 1;
   do {
-    Grid = PageGrid();
+    PageGrid = PageGridRecord();
     if (!OpenDocumentFile(page == 1)) return doc;
     TextName = OpenName;
     bool read = ReadPage(page);
@@ -77,11 +77,11 @@ inline Loaded LoadDocument(std::string_view name) {
     ApplyMarkRecords(page);
     for (int l = 1; l <= kPageLines; ++l) {
       std::string line;
-      for (int t = 1; t <= Grid.TokenCount[l]; ++t) {
-        line += Grid.Token[l][t].view();
-        if (Grid.Selected[l][t])
+      for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
+        line += PageGrid.Tokens[l][t].text.view();
+        if (PageGrid.Tokens[l][t].selected)
           doc.selected.push_back(std::to_string(page) + ":" + std::to_string(l) + ":" +
-                                 Grid.Token[l][t].str());
+                                 PageGrid.Tokens[l][t].text.str());
       }
       doc.lines.push_back(line);
     }

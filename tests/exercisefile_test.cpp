@@ -28,9 +28,9 @@ class ExerciseFileTest : public DriveTest {
     SetLine(1, "Le chat dort.");
     SetLine(2, "a");
     SetLine(18, "Le chat, le chien.");
-    Store.LineCount = 30;
+    TextStore.LineCount = 30;
     Run([] { ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO")); });
-    Store = TextStore();
+    TextStore = TextStoreRecord();
   }
   Loaded Load(const std::string& name, const Script& script = Script()) {
     Loaded doc;
@@ -53,7 +53,7 @@ TEST_F(ExerciseFileTest, RecordsOfTheMarkedWordsByPageLineAndWord) {
   SetLine(2, "a", "x");                          // one one-letter word
   SetLine(3, "le chat", " x     x");             // marks off the first letters count for nothing
   SetLine(4, "(- ... -)", "xxxxxxxxx");          // no word at all
-  Store.LineCount = 30;
+  TextStore.LineCount = 30;
   TextName = "FABLE.LXO";
   bool written = false;
   Run([&] { written = WriteExerciseFile("FABLE.LXX"); });
@@ -75,7 +75,7 @@ TEST_F(ExerciseFileTest, HeaderCarriesTheRulesCodeWhenTheDocumentHasRules) {
       {false, true, "FABLE.LXO" + P + "2111451"},
   };
   for (const Case& c : cases) {
-    Store.LineCount = 0;
+    TextStore.LineCount = 0;
     TextName = "FABLE.LXO";
     rulesCode = "2111451";
     RulesLoaded = c.loaded;
@@ -89,7 +89,7 @@ TEST_F(ExerciseFileTest, SavedMarksComeBackOnTheirWords) {
   for (int i = 1; i <= 30; ++i) SetLine(i, "");
   SetLine(1, Cp437("Maître Corbeau, sur un arbre perché,"), "x               x   x");
   SetLine(16, "Tenait en son bec un fromage.", "                     x");
-  Store.LineCount = 30;
+  TextStore.LineCount = 30;
   TextName = "FABLE.LXO";
   ExerciseRules = RulesRecord{true, true, true, true, 4, 1, 6};
   FormatRulesCode();
@@ -209,7 +209,7 @@ TEST_F(ExerciseFileTest, TextOfTheHeaderTriedWithLxoThenLxd) {
 
   // And a text saved as .LXD, named with .LXO.
   RenameHost("FABLE.LXO", "CONTE.LXD");
-  Store.LineCount = 1;
+  TextStore.LineCount = 1;
   SetLine(1, "Il chien");
   Run([] { ASSERT_TRUE(WriteTextFile("CONTE.LXD", "CONTE.LXD")); });
   WriteHost("CONTE.LXX", "conte.lxo\r\nchien\r\n");
@@ -280,7 +280,7 @@ TEST_F(ExerciseFileTest, UnreadableExerciseFileIsReported) {
 TEST_F(ExerciseFileTest, FilesUnderTheWorkingDirectory) {
   folder_.MakeDirectory("COURS");
   SetLine(1, "Le chat dort.");
-  Store.LineCount = 1;
+  TextStore.LineCount = 1;
   Run([] { ASSERT_TRUE(WriteTextFile("COURS\\FABLE.LXO", "FABLE.LXO")); });
   WriteHost("COURS/FABLE.LXX", "FABLE.LXO\r\ndort\r\n");
   WorkDir = "COURS\\";

@@ -119,7 +119,7 @@ class TextFileTest : public DriveTest {
   docfiles::Loaded SaveAndLoad(const std::vector<std::string>& lines,
                                const std::string& name = "FABLE.LXO") {
     for (std::size_t i = 0; i < lines.size(); ++i) SetLine(static_cast<int>(i) + 1, lines[i]);
-    Store.LineCount = static_cast<int>(lines.size());
+    TextStore.LineCount = static_cast<int>(lines.size());
     docfiles::Loaded doc;
     Run([&] {
       ASSERT_TRUE(WriteTextFile(name, name));
@@ -133,7 +133,7 @@ TEST_F(TextFileTest, GoldenFileOfThreeLines) {
   SetLine(1, "Le chat.");
   SetLine(2, "");
   SetLine(3, Cp437("Où ?"));
-  Store.LineCount = 3;
+  TextStore.LineCount = 3;
   Run([] { ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO")); });
   EXPECT_EQ(ReadHost("FABLE.LXO"),
             "\x9D\x93\x95\xA9\x9B\x6D\xA9\xC1\x69\xA3\xB7\x73\xC0\xBE\xA0\xD1\x97\r\n"
@@ -201,7 +201,7 @@ TEST_F(TextFileTest, FilterDropsBreaksAndCharactersOutsideTheSet) {
 
 TEST_F(TextFileTest, FileRenamedAfterItWasWrittenIsRefused) {
   SetLine(1, "Le chat.");
-  Store.LineCount = 1;
+  TextStore.LineCount = 1;
   Script s;
   s.Type("abc").Enter();
   RunResult r = Run(
@@ -218,7 +218,7 @@ TEST_F(TextFileTest, FileRenamedAfterItWasWrittenIsRefused) {
 
 TEST_F(TextFileTest, RefusalSaysFichierIncorrectAndWaitsForEnter) {
   SetLine(1, "Le chat.");
-  Store.LineCount = 1;
+  TextStore.LineCount = 1;
   Script s;
   s.Mark("refused").Type("xy");
   RunResult r = Run(
@@ -280,7 +280,7 @@ class PagesTest : public TextFileTest {
     for (int i = 1; i <= lines; ++i)
       SetLine(i, i >= emptyFrom ? std::string()
                                 : "p" + std::to_string((i - 1) / 15 + 1) + "l" + std::to_string((i - 1) % 15 + 1));
-    Store.LineCount = lines;
+    TextStore.LineCount = lines;
     Run([] { ASSERT_TRUE(WriteTextFile("PAGES.LXO", "PAGES.LXO")); });
   }
   docfiles::Loaded Load() {
@@ -336,16 +336,16 @@ TEST_F(PagesTest, ThirtyFiveTokensOfTwentyFiveCharactersAtMost) {
   EXPECT_EQ(doc.lines[1], std::string(25, 'w') + " fin");
   // The flags follow the first character of each token.
   Run([&] {
-    Grid = PageGrid();
+    PageGrid = PageGridRecord();
     OpenName = "PAGES.LXO";
     ASSERT_TRUE(OpenDocumentFile(true));
     ASSERT_TRUE(ReadPage(1));
     CloseDocumentFile();
-    EXPECT_EQ(Grid.TokenCount[1], 35);
-    EXPECT_FALSE(Grid.Separator[1][1]);
-    EXPECT_TRUE(Grid.Separator[1][2]);
-    EXPECT_EQ(Grid.TokenCount[2], 3);
-    EXPECT_EQ(Grid.TokenCount[3], 0);
+    EXPECT_EQ(PageGrid.TokenCount[1], 35);
+    EXPECT_FALSE(PageGrid.Tokens[1][1].separator);
+    EXPECT_TRUE(PageGrid.Tokens[1][2].separator);
+    EXPECT_EQ(PageGrid.TokenCount[2], 3);
+    EXPECT_EQ(PageGrid.TokenCount[3], 0);
   });
 }
 
@@ -357,20 +357,20 @@ TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
     ASSERT_TRUE(ReadPage(3));
     CloseDocumentFile();
     EXPECT_EQ(lastPage, 3);
-    EXPECT_EQ(Grid.Token[1][1], "p3l1");
-    EXPECT_EQ(Grid.TokenCount[2], 0);
-    Grid = PageGrid();
+    EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
+    EXPECT_EQ(PageGrid.TokenCount[2], 0);
+    PageGrid = PageGridRecord();
     ASSERT_TRUE(OpenDocumentFile(false));
     ASSERT_TRUE(ReadPage(5));  // beyond the file: an empty last page
     CloseDocumentFile();
     EXPECT_EQ(lastPage, 5);
-    EXPECT_EQ(Grid.TokenCount[1], 0);
+    EXPECT_EQ(PageGrid.TokenCount[1], 0);
   });
 }
 
 TEST_F(TextFileTest, WriterRefusesAPathThatCannotBeCreated) {
   SetLine(1, "x");
-  Store.LineCount = 1;
+  TextStore.LineCount = 1;
   bool written = true;
   Run([&] { written = WriteTextFile("NOWHERE\\FABLE.LXO", "FABLE.LXO"); });
   EXPECT_FALSE(written);

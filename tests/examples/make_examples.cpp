@@ -46,7 +46,7 @@ const char* const kArticles[] = {"le", "la", "les", "l'", "un", "une", "des", "d
 // Puts the fable in the store as a loaded document holds it: whole pages,
 // separators marked, the words marked but for the gaps.
 void FillStore() {
-  Store = TextStore();
+  TextStore = TextStoreRecord();
   int n = 0;
   for (const char* line : kFable) {
     ++n;
@@ -63,10 +63,10 @@ void FillStore() {
         for (std::size_t k = i; k < end; ++k) marks[k] = Unmarked;
       i = end;
     }
-    Store.Lines[n] = text;
-    Store.Marks[n] = marks;
+    TextStore.Lines[n] = text;
+    TextStore.Marks[n] = marks;
   }
-  Store.LineCount = (n + kPageLines - 1) / kPageLines * kPageLines;
+  TextStore.LineCount = (n + kPageLines - 1) / kPageLines * kPageLines;
 }
 
 bool WriteLines(std::string_view name, const std::vector<std::string>& lines) {
