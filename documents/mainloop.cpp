@@ -21,6 +21,7 @@
 #include "files/dialogs.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
+#include "rules/rulessummary.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ void StartUp() {
   ResetProgramState();
   MarkFromWordListHook = MarkFromWordList;
   PrintTextHook = PrintText;
+  ShowRulesHook = ShowRules;
   WorkDir = "";
   PrinterOpen();
   SetCtrlBreakCheck(false);
