@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "editor/editbuffer.h"  // the mark values
 
 constexpr int kMaxLines = 150;
 constexpr int kPageLines = 15;
