@@ -213,28 +213,28 @@ TEST(EditorClipboard, APasteIsCutShortAtThePasteLimit) {
 }
 
 TEST(EditorMouse, InTextModeAClickMovesTheCursorAndADragSelects) {
-  Script s;
-  Drag(s, 2, 1, 5, 2);
-  Session drag = Edit("abcdefgh" + HB + "ijklmnop", s);
-  EXPECT_EQ(drag.selectionStart, 2);
-  EXPECT_EQ(drag.selectionEnd, 14);
-  EXPECT_EQ(drag.cursor, 14);
-  EXPECT_EQ(drag.run.screen.Bg(Column(1), Row(1)), 1);
-  EXPECT_EQ(drag.run.screen.Bg(Column(2), Row(1)), 7);
-  EXPECT_EQ(drag.run.screen.Bg(Column(4), Row(2)), 7);
-  EXPECT_EQ(drag.run.screen.Bg(Column(5), Row(2)), 1);
-  // Backwards: the ends are put in order, the cursor stays where released.
-  Script back;
-  Drag(back, 5, 2, 2, 1);
-  Session b = Edit("abcdefgh" + HB + "ijklmnop", back);
-  EXPECT_EQ(b.selectionStart, 2);
-  EXPECT_EQ(b.selectionEnd, 14);
-  EXPECT_EQ(b.cursor, 2);
-  ClickAt(back, 6, 1);  // a click clears the selection
-  Session c = Edit("abcdefgh" + HB + "ijklmnop", back);
-  EXPECT_EQ(c.cursor, 6);
-  EXPECT_EQ(c.selectionStart, c.selectionEnd);
-  EXPECT_FALSE(c.marksChanged);
+  const std::string doc = "abcdefgh" + HB + "ijklmnop";
+  // Either way the ends are put in order; the cursor stays where released.
+  struct Case {
+    int x1, y1, x2, y2, cursor;
+  } cases[] = {{2, 1, 5, 2, 14}, {5, 2, 2, 1, 2}};
+  for (const Case& c : cases) {
+    Script s;
+    Drag(s, c.x1, c.y1, c.x2, c.y2);
+    Session drag = Edit(doc, s);
+    EXPECT_EQ(drag.selectionStart, 2);
+    EXPECT_EQ(drag.selectionEnd, 14);
+    EXPECT_EQ(drag.cursor, c.cursor);
+    EXPECT_EQ(drag.run.screen.Bg(Column(1), Row(1)), 1);
+    EXPECT_EQ(drag.run.screen.Bg(Column(2), Row(1)), 7);
+    EXPECT_EQ(drag.run.screen.Bg(Column(4), Row(2)), 7);
+    EXPECT_EQ(drag.run.screen.Bg(Column(5), Row(2)), 1);
+    ClickAt(s, 6, 1);  // a click clears the selection
+    Session click = Edit(doc, s);
+    EXPECT_EQ(click.cursor, 6);
+    EXPECT_EQ(click.selectionStart, click.selectionEnd);
+    EXPECT_FALSE(click.marksChanged);
+  }
 }
 
 // ---- The exercise view --------------------------------------------------------------
