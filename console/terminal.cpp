@@ -138,6 +138,19 @@ bool EnvironmentSaysNo(const char* name) {
 constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The colour pair of a text colour on a background, for a terminal of n
+// (16 or 8) colours: background * n + text colour. With 16 colours pair 0 is
+// the terminal's default and black on black is never drawn (it is blanked in
+// grey on black). With 8 the terminal may have only 64 pairs and dark grey on
+// black (bold black) needs black on black: that takes pair 7, and grey on
+// black takes pair 0, ncurses' own grey on black.
+short ColourPair(int n, int fg, int bg) {
+  int p = bg * n + fg;
+  if (n == 8 && p == 7) return 0;
+  if (n == 8 && p == 0) return 7;
+  return static_cast<short>(p);
+}
+
 // Without UTF-8: ASCII look-alikes and the terminal's line drawing.
 chtype AsciiGlyph(uint8_t b) {
   static const char kLow[] = " @@vd+^.oOoMFdd*><|!Pg-|^v><L-^v";
@@ -382,23 +395,21 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     def_prog_mode();
   }
 
-  // One pair per colour combination, numbered background * n + text colour;
-  // pair 0 (black on black) is the terminal's default and is never used.
   s.colours = State::Colours::None;
   if (has_colors() && start_color() == OK) {
-    int n = 0;
     if (COLORS >= 16 && COLOR_PAIRS >= 128) {
       s.colours = State::Colours::Sixteen;
-      n = 16;
+      // Pair 0 stays the terminal's own colours: the monochrome display and
+      // what lies beyond the 80 x 25 cells are shown in them.
+      use_default_colors();
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      s.colours = State::Colours::Eight;
-      n = 8;
+      s.colours = State::Colours::Eight;  // pair 0 is grey on black
     }
+    int n = s.colours == State::Colours::Sixteen ? 16 : s.colours == State::Colours::Eight ? 8 : 0;
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < n; ++fg)
-        if (bg * n + fg != 0)
-          init_pair(static_cast<short>(bg * n + fg),
-                    static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
+        if (short pair = ColourPair(n, fg, bg); pair != 0)
+          init_pair(pair, static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
   }
 
   // A terminal that is not driven in UTF-8 and has a meta key sends Alt as
@@ -560,15 +571,15 @@ void TerminalBackend::Present() {
         }
         if (fg & 8) a |= A_BOLD;
       } else {
-        int n = s.colours == State::Colours::Sixteen ? 16 : 8;
-        if (n == 8 && (fg & 8)) a |= A_BOLD;
-        if (n == 8) fg &= 7;
         // Black on black shows nothing but its background.
         if (bg == 0 && fg == 0) {
           ch = ' ';
           fg = 7;
         }
-        pair = static_cast<short>(bg * n + fg);
+        int n = s.colours == State::Colours::Sixteen ? 16 : 8;
+        if (n == 8 && (fg & 8)) a |= A_BOLD;
+        if (n == 8) fg &= 7;
+        pair = ColourPair(n, fg, bg);
       }
       if (attr & 0x80) a |= A_BLINK;
 
