@@ -77,6 +77,14 @@ class Backend {
 void InstallBackend(Backend* backend);
 Backend* CurrentBackend();
 
+// What the program does when it is told to end from outside (the terminal
+// closed, SIGHUP, SIGTERM): save what would be lost. The back end calls
+// RunHangupHandler from its wait loop, in the program's own context, and
+// then ends the program.
+using HangupHandler = void (*)();
+void SetHangupHandler(HangupHandler handler);
+void RunHangupHandler();
+
 // Resets every console service to its start-up state (screen, window,
 // colours, queues, BIOS data, cursor, mouse driver, parameters).
 void ResetConsole();

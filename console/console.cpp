@@ -60,6 +60,7 @@ uint16_t gButtons = 0;
 int gPointerColumn = 1, gPointerRow = 1;
 
 std::vector<std::string> gParams;
+HangupHandler gHangupHandler = nullptr;
 uint32_t gRandSeed = 0;
 
 // Consecutive input queries that found nothing with no output, delay or
@@ -415,6 +416,14 @@ Display CurrentDisplay() {
   return d;
 }
 
+void SetHangupHandler(HangupHandler handler) { gHangupHandler = handler; }
+void RunHangupHandler() {
+  // Once only: a second signal while saving must not start over.
+  HangupHandler h = gHangupHandler;
+  gHangupHandler = nullptr;
+  if (h) h();
+}
+
 void InstallBackend(Backend* backend) { gBackend = backend ? backend : &gNullBackend; }
 Backend* CurrentBackend() { return gBackend; }
 
@@ -445,6 +454,7 @@ void ResetConsole() {
   gParams.clear();
   gRandSeed = 0;
   gIdleStreak = 0;
+  gHangupHandler = nullptr;
   ResetMouseState();
   ResetScreenArea();
 }

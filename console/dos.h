@@ -47,12 +47,20 @@ struct TextFile {
   std::unique_ptr<TextFileState> state;
 };
 
-// Opens an existing file for reading. Directories, pipes, sockets and
-// devices are never opened.
+// Every file function returns kDosOk or a DOS error code: kDosInvalidDrive
+// for a drive other than C:, kDosPathNotFound for a missing directory,
+// kDosFileNotFound, kDosAccessDenied, kDosDiskFull, kDosReadFault or
+// kDosWriteFault as the host reports, kDosFileNotOpen for a file not open
+// in that direction.
+
+// Opens an existing file for reading (the name's case does not matter).
+// Directories, pipes, sockets and devices are never opened.
 int FileOpenRead(TextFile& f, std::string_view dosPath);
 // Creates (or will replace) a file for writing. The bytes go to a temporary
 // file in the same folder; FileClose flushes it and renames it over the old
-// one, so a failed or interrupted write leaves the previous file whole.
+// one, so a failed or interrupted write leaves the previous file whole. A new
+// file gets its name in upper case, in its 8.3 form (To83Name); an existing
+// one keeps its host name and permissions. A read-only file is refused.
 int FileCreate(TextFile& f, std::string_view dosPath);
 // Reads the bytes up to the next CR into line, at most max of them (the rest
 // of a longer line is skipped); the CR and one LF right after it are
@@ -81,29 +89,39 @@ struct SearchRec {
 };
 
 // The error state of the last search (0 after a success); callers clear it.
+// kDosNoMoreFiles when nothing (more) matches, kDosPathNotFound when the
+// directory part names no directory (another drive, wildcards in it).
 extern int DosError;
 
 // DOS semantics: ordinary files are always found; hidden, system and
 // directory entries only when their bit is in attr; volume labels never
-// (there is none). Only names that are valid 8.3 names are seen.
+// (there is none). Only names that are valid 8.3 names are seen. Results come
+// sorted by name, after "." and ".." (which every directory but the root
+// has). Directories have exactly kAttrDirectory; files kAttrArchive, plus
+// kAttrReadOnly when they cannot be written.
 void FindFirst(std::string_view mask, uint8_t attr, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
 // DOS wildcard matching of an 8.3 name against a mask: case-insensitive,
 // name and extension matched apart, "*" the rest of either part, "?" one
-// character (or none at the end); "*." matches names without extension.
+// character (or none at the end); "*." matches names without extension. As
+// on DOS, a mask without "." has an empty extension part: "*" is "*.".
 bool WildcardMatch(std::string_view mask, std::string_view name);
 
 // True when name is a valid 8.3 file name (no directory part).
 bool IsValid83Name(std::string_view name);
-// The 8.3 form DOS would create for name: upper case, invalid characters
-// dropped or replaced, name and extension cut.
+// The 8.3 form DOS would create for name: upper case, blanks and control
+// codes dropped, other invalid characters replaced by "_", the name cut to 8
+// and the extension (after the first ".") to 3. "" when no name is left
+// (".LXO", "").
 std::string To83Name(std::string_view name);
 
 // ---- Paths ----------------------------------------------------------------
 
 // The full path: drive, directories from the root, upper case, "." and ".."
-// resolved ("..\" at the root stays at the root).
+// resolved ("..\" at the root stays at the root). Relative paths start at
+// the root, since the program never changes directory; a final backslash is
+// kept. Wildcards are left as they are.
 std::string ExpandPath(std::string_view path);
 struct PathParts {
   std::string dir;   // with its final backslash (or colon), may be empty
@@ -118,12 +136,21 @@ PathParts SplitPath(std::string_view path);
 // appended byte for byte), or memory (tests).
 enum class PrinterKind : uint8_t { Spooler, File, Memory };
 void SetPrinterDestination(PrinterKind kind, const std::string& path = {});
-// Opens LPT1 for the whole run; the code says whether the device exists.
+// Reads LACUNIER_PRINTER: unset, empty or "lp" is the spooler, anything else
+// the path of a file.
+void ConfigurePrinterFromEnvironment();
+// The spooler's job title (code page 437); empty gives "LACUNIER".
+void SetPrinterJobTitle(std::string_view title);
+// Opens LPT1 for the whole run; the code says whether the device exists
+// (kDosWriteFault when there is no lp, the file's error when it cannot be
+// opened for appending).
 int PrinterOpen();
 // Bytes of the printout under way (code page 437; lines end with CR LF).
+// The spooler collects them for PrinterEndJob; a file gets them at once.
 int PrinterWrite(std::string_view bytes);
 int PrinterWriteLine(std::string_view s);
-// Ends one printout: for the spooler, this hands it over as one job.
+// Ends one printout: for the spooler, this hands it over as one job and
+// reports kDosWriteFault when lp cannot be started or fails.
 int PrinterEndJob();
 // What the memory printer has received so far (tests).
 const std::string& PrinterCaptured();

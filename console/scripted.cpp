@@ -28,15 +28,18 @@ class ScriptedBackend final : public Backend {
       : script_(script), options_(options), result_(result) {}
 
   void Poll(int waitMs) override {
-    Feed();
-    if (waitMs <= 0) return;
-    if (next_ >= script_.steps.size() && dueMs_ <= now_) throw ScriptedStop{false, 0};
+    bool waiting = waitMs > 0;
+    if (Feed(waiting) || !waiting) return;
+    // The script has run out only once the program has also taken every
+    // key and mouse event it was given: a mouse query while a key waits
+    // (the wait for a button's release) is not the end.
+    if (next_ >= script_.steps.size() && dueMs_ <= now_ && InputIdle()) throw ScriptedStop{false, 0};
     now_ += static_cast<uint64_t>(waitMs);
     if (!InputIdle()) {
       if (now_ - lastFeedMs_ > kStallMs) throw ScriptedStop{false, 0};
       return;
     }
-    Feed();
+    Feed(waiting);
   }
 
   void Sleep(int ms) override { now_ += static_cast<uint64_t>(ms); }
@@ -50,10 +53,15 @@ class ScriptedBackend final : public Backend {
 
  private:
   // Hands the next steps to the program while it has consumed the previous
-  // ones and their time has come; markers record the screen as it is now.
-  void Feed() {
+  // ones and their time has come. A marker records the screen once the
+  // program waits for input (it has finished reacting to what came before),
+  // or, after a Wait, as soon as that time has come.
+  // True when it gave the program input.
+  bool Feed(bool waiting) {
     while (next_ < script_.steps.size() && InputIdle() && now_ >= dueMs_) {
-      const auto& step = script_.steps[next_++];
+      const auto& step = script_.steps[next_];
+      if (!waiting && !afterWait_ && step.front().kind == Script::Event::Marker) return false;
+      ++next_;
       lastFeedMs_ = now_;
       bool gaveInput = false;
       for (const auto& e : step) {
@@ -71,11 +79,19 @@ class ScriptedBackend final : public Backend {
             break;
           case Script::Event::Wait:
             dueMs_ = now_ + static_cast<uint64_t>(e.waitMs);
+            afterWait_ = true;
             break;
+          case Script::Event::Hangup:
+            RunHangupHandler();
+            throw ScriptedStop{true, 0};
         }
       }
-      if (gaveInput) return;
+      if (gaveInput) {
+        afterWait_ = false;
+        return true;
+      }
     }
+    return false;
   }
 
   const Script& script_;
@@ -85,6 +101,7 @@ class ScriptedBackend final : public Backend {
   uint64_t now_ = 0;
   uint64_t dueMs_ = 0;
   uint64_t lastFeedMs_ = 0;
+  bool afterWait_ = false;
 };
 
 }  // namespace
@@ -195,6 +212,13 @@ Script& Script::Wait(int ms) {
   Event e;
   e.kind = Event::Wait;
   e.waitMs = ms;
+  Add(e);
+  return *this;
+}
+
+Script& Script::Hangup() {
+  Event e;
+  e.kind = Event::Hangup;
   Add(e);
   return *this;
 }

@@ -48,7 +48,7 @@ Screenshot TakeScreenshot();  // of the active screen memory now
 class Script {
  public:
   struct Event {
-    enum Kind : uint8_t { Key, Mouse, Marker, Wait } kind = Key;
+    enum Kind : uint8_t { Key, Mouse, Marker, Wait, Hangup } kind = Key;
     KeyEvent key{};
     MouseEvent mouse{};
     std::string marker;
@@ -65,10 +65,13 @@ class Script {
   Script& Move(int column, int row);
   // Press and release in one step: a quick click.
   Script& Click(int column, int row, uint8_t button = 0);
-  // Records the screen when the program reaches this point of the script.
+  // Records the screen when the program, having handled everything before,
+  // waits for input; right after a Wait, as soon as that time has come.
   Script& Mark(std::string name);
   // Lets the virtual clock run ms before the next step is fed.
   Script& Wait(int ms);
+  // The terminal goes away: the hangup handler runs, then the program ends.
+  Script& Hangup();
   // The next event joins the previous step instead of starting a new one.
   Script& Together();
 
@@ -87,7 +90,7 @@ struct RunOptions {
 };
 
 struct RunResult {
-  bool exited = false;   // the program ended through ExitProgram
+  bool exited = false;   // the program ended through ExitProgram (or a hangup)
   int exitCode = -1;
   bool scriptEnded = false;  // the script ran out while the program waited
   std::map<std::string, Screenshot> marks;

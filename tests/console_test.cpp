@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/mouse.h"
 #include "console/scripted.h"
 
 namespace {
@@ -137,6 +138,21 @@ TEST(Console, ScriptedRunEndsWhenTheProgramWaitsWithTheScriptUsedUp) {
   EXPECT_EQ(read, 2);
   EXPECT_EQ(r.marks.at("after a").Cells(1, 1, 2), "a ");
   EXPECT_EQ(r.screen.Cells(1, 1, 2), "ab");
+}
+
+TEST(Console, AMarkerWaitsUntilTheProgramWaitsForInput) {
+  // The program glances at the mouse and the keyboard before it draws; the
+  // marker must not catch the screen half-way.
+  Script script;
+  script.Key('a').Mark("drawn");
+  RunResult r = RunScripted(script, [] {
+    ReadKey();
+    KeyWaiting();
+    ButtonMask();
+    WriteChar('X');
+    ReadKey();
+  });
+  EXPECT_EQ(r.marks.at("drawn").Char(1, 1), 'X');
 }
 
 TEST(Console, ScriptWaitsRunTheVirtualClock) {

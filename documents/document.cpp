@@ -1,0 +1,10 @@
+#include "documents/document.h"
+
+Str<30> OpenName;
+Str<255> TextName;
+Str<25> ExerciseName;
+bool IsNewText = false;
+Str<30> DocumentTitle;
+bool TextChanged = false;
+bool MarksChanged = false;
+int lastPage = 0;

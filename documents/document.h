@@ -1,0 +1,24 @@
+// The state of the document the main loop is working on; it lives for the
+// whole run and is reset when a new document is chosen.
+#pragma once
+
+#include "console/bstring.h"
+
+// The name from the open dialog, then the name actually looked up; after
+// loading, the name of the text file that was read.
+extern Str<30> OpenName;
+// The text file's name (no directory): its name when saved and its
+// scrambling key.
+extern Str<255> TextName;
+// The exercise file's name; empty while the document has none.
+extern Str<25> ExerciseName;
+// No file was found for the chosen name: the document starts empty.
+extern bool IsNewText;
+// The title drawn in the editor frame.
+extern Str<30> DocumentTitle;
+// Set by the editor when the text or the marks were changed.
+extern bool TextChanged;
+extern bool MarksChanged;
+// The last page of the text file being loaded, raised by ReadPage while the
+// file has more pages (0 before the first page is read).
+extern int lastPage;

@@ -1,0 +1,213 @@
+#include "documents/exercisefile.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/dos.h"
+#include "console/screenarea.h"
+#include "documents/document.h"
+#include "documents/message.h"
+#include "documents/textfile.h"
+#include "documents/textstore.h"
+#include "files/workdir.h"
+#include "rules/rulesrecord.h"
+
+MarkRecordTable RecordTable;
+
+namespace {
+
+template <std::size_t N>
+void UpperCase(Str<N>& s) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
+}
+
+bool OpenAsDocument(std::string_view name) {
+  Str255 path = WorkDir;
+  path += name;
+  return FileOpenRead(DocumentFile, path.view()) == kDosOk;
+}
+
+// name with its extension (after the last "." of the file name part)
+// replaced by ext; a name without one gets ext appended.
+Str<30> WithExtension(std::string_view name, std::string_view ext) {
+  std::size_t start = name.find_last_of("\\:");
+  start = start == std::string_view::npos ? 0 : start + 1;
+  std::size_t dot = name.find('.', start);
+  Str<30> result = name.substr(0, dot);
+  result += ext;
+  return result;
+}
+
+// A decimal number as the records write it (a sign allowed); anything else,
+// and a number too large to be a page, line or word, counts as 0.
+int RecordNumber(std::string_view s) {
+  std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  if (i == s.size() || s.size() - i > 9) return 0;
+  int value = 0;
+  for (std::size_t j = i; j < s.size(); ++j) {
+    if (s[j] < '0' || s[j] > '9') return 0;
+    value = value * 10 + (s[j] - '0');
+  }
+  return s[0] == '-' ? -value : value;
+}
+
+// Opens the text file an exercise header names, under that name, else with
+// ".LXO" or ".LXD" in place of its extension (exercises of other origins
+// name their text with another extension than the file has on disk).
+bool OpenNamedText(const Str<30>& named) {
+  OpenName = named;
+  if (!named.empty()) {
+    if (OpenAsDocument(OpenName)) return true;
+    for (std::string_view ext : {".LXO", ".LXD"}) {
+      Str<30> other = WithExtension(named, ext);
+      if (other == named) continue;
+      if (OpenAsDocument(other)) {
+        OpenName = other;
+        return true;
+      }
+    }
+  }
+  ShowMessage(kMessageNotFound);
+  return false;
+}
+
+void ReadRecords() {
+  std::string record;
+  while (RecordTable.RecordCount < kMaxRecords && !FileAtEnd(DocumentFile)) {
+    if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) {
+      // The records read so far are kept; a file that fails once is not
+      // read further.
+      ShowMessage(kMessageUnreadable);
+      if (ReadKey() == 27) StopProgram();
+      return;
+    }
+    RecordTable.Records[++RecordTable.RecordCount] = record;
+  }
+}
+
+// Selects word w (from 1) of page line l, when the line has that many words.
+void SelectWord(int l, int w) {
+  int words = 0;
+  for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
+    if (PageGrid.Tokens[l][t].separator) continue;
+    if (++words == w) {
+      PageGrid.Tokens[l][t].selected = true;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ClearRecordTable() {
+  for (auto& r : RecordTable.Records) r.clear();
+  RecordTable.RecordCount = 0;
+}
+
+Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
+  Str<kRecordChars> r;
+  for (int n : {page, line, word}) {
+    r += kPound;
+    r += std::to_string(n);
+  }
+  return r;
+}
+
+bool OpenDocumentFile(bool first) {
+  UpperCase(OpenName);
+  FileClose(DocumentFile);
+  if (!OpenAsDocument(OpenName)) {
+    bool opened = false;
+    if (first && !OpenName.empty()) {
+      for (char last : {'E', 'X'}) {
+        OpenName[OpenName.size() - 1] = last;
+        if ((opened = OpenAsDocument(OpenName))) break;
+      }
+    }
+    if (!opened) {
+      ShowMessage(kMessageNotFound);
+      return false;
+    }
+  }
+  if (!first || !(OpenName.ends_with(".LXE") || OpenName.ends_with(".LXX"))) return true;
+
+  ExerciseName = OpenName;
+  std::string line;
+  if (!FileAtEnd(DocumentFile) && FileReadLine(DocumentFile, line, kHeaderChars) != kDosOk) {
+    ShowMessage(kMessageUnreadable);
+    FileClose(DocumentFile);
+    return false;
+  }
+  Str255 header = std::string_view(line).substr(0, kHeaderChars);
+  std::size_t pound = header.find(kPound);
+  if (pound != std::string_view::npos) {
+    rulesCode = header.substr(pound + 1, kRulesCodeChars);
+    RulesLoaded = true;
+    header.cut(pound);
+  }
+  ReadRecords();
+  FileClose(DocumentFile);
+
+  Str<30> named = header;
+  UpperCase(named);
+  return OpenNamedText(named);
+}
+
+void ApplyMarkRecords(int page) {
+  if (RecordTable.RecordCount == 0 || RecordTable.Records[1].empty()) return;
+  for (int r = 1; r <= RecordTable.RecordCount; ++r) {
+    const Str<kRecordChars>& record = RecordTable.Records[r];
+    if (record.starts_with(std::string_view(&kPound, 1))) {
+      // "£p£l£w": p up to the second pound sign, l up to the third, w the rest.
+      std::string_view rest = record.substr(1);
+      int numbers[3] = {0, 0, 0};
+      for (int k = 0; k < 3; ++k) {
+        std::size_t end = k < 2 ? rest.find(kPound) : std::string_view::npos;
+        numbers[k] = RecordNumber(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+      }
+      auto [p, l, w] = numbers;
+      if (p == page && l >= 1 && l <= kPageLines && w >= 1) SelectWord(l, w);
+    } else {
+      for (int l = 1; l <= kPageLines; ++l)
+        for (int t = 1; t <= PageGrid.TokenCount[l]; ++t)
+          if (PageGrid.Tokens[l][t].text == record.view()) PageGrid.Tokens[l][t].selected = true;
+    }
+  }
+}
+
+bool WriteExerciseFile(std::string_view path) {
+  TextFile f;
+  if (FileCreate(f, path) != kDosOk) return false;
+  Str255 header = TextName;
+  if (RulesLoaded || RulesAttached) {
+    header += kPound;
+    header += rulesCode;
+  }
+  bool written = FileWriteLine(f, header.view()) == kDosOk;
+  for (int i = 1; written && i <= TextStore.LineCount; ++i) {
+    const auto& text = TextStore.Lines[i];
+    const auto& marks = TextStore.Marks[i];
+    std::size_t n = text.size();
+    std::size_t pos = 0;
+    int words = 0;
+    while (pos < n && written) {
+      while (pos < n && IsSeparatorOrBlank(text[pos])) ++pos;
+      if (pos == n) break;
+      std::size_t first = pos;
+      while (pos < n && !IsSeparatorOrBlank(text[pos])) ++pos;
+      ++words;
+      // A word is marked by the mark of its first letter.
+      if (first < marks.size() && marks[first] == Marked)
+        written = FileWriteLine(f, FormatMarkRecord((i - 1) / kPageLines + 1,
+                                                    (i - 1) % kPageLines + 1, words).view()) == kDosOk;
+    }
+  }
+  if (!written) {
+    FileAbandon(f);
+    return false;
+  }
+  return FileClose(f) == kDosOk;
+}

@@ -1,0 +1,42 @@
+// The exercise file: a header naming the text file (with the rules code after
+// a pound sign when the exercise carries rules), then one mark record per
+// marked word, "£page£line£word". A record without the leading pound sign is
+// a word: every token of the page equal to it is selected.
+#pragma once
+
+#include <string_view>
+
+#include "console/bstring.h"
+
+constexpr int kMaxRecords = 800;
+constexpr int kHeaderChars = 20;
+constexpr int kRecordChars = 25;
+constexpr char kPound = '\x9C';  // £ in code page 437
+
+// The records of the exercise being loaded, Records[1..RecordCount].
+struct MarkRecordTable {
+  Str<kRecordChars> Records[kMaxRecords + 1];
+  int RecordCount = 0;
+};
+extern MarkRecordTable RecordTable;
+void ClearRecordTable();
+
+// "£page£line£word".
+Str<kRecordChars> FormatMarkRecord(int page, int line, int word);
+
+// Opens WorkDir + OpenName. On the first page a missing name is tried with
+// its last character replaced by "E", then by "X"; an exercise file (".LXE",
+// ".LXX") is read here, header and records, and its text file is opened in
+// its place (under the header's name, else with ".LXO", then ".LXD"), so
+// that OpenName names the text file left open in DocumentFile. False when
+// the document cannot be opened or read: the teacher has been told, and the
+// document is to be abandoned.
+bool OpenDocumentFile(bool first);
+
+// Selects in the page grid the words the records name for this page.
+void ApplyMarkRecords(int page);
+
+// Writes the header (TextName, and the rules code when the document carries
+// rules) and one record per marked word of the store. False when the file
+// could not be created or written; the old file is then left as it was.
+bool WriteExerciseFile(std::string_view path);

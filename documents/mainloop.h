@@ -1,0 +1,20 @@
+// The program's spine: start-up in its fixed order, then one document after
+// another until the teacher cancels the open dialog.
+#pragma once
+
+#include <string_view>
+
+// Runs the whole program; it ends through StopProgram.
+[[noreturn]] void RunLacunier();
+
+// The O/N question on row 25; true for "O".
+bool AskYesNo(std::string_view prompt);
+
+// Whether the document has unsaved changes (text, marks or attached rules).
+bool DocumentDirty();
+
+// When the program is told to end with unsaved changes: writes the document
+// beside itself, in WorkDir, as a text NAME_n.LXO and its exercise
+// NAME_n.LXE (n the first number that overwrites no file), so that both are
+// listed by the open dialog and load back.
+void SaveEmergencyCopy();

@@ -1,0 +1,60 @@
+#include "documents/message.h"
+
+#include "console/console.h"
+#include "console/mouse.h"
+#include "console/screenarea.h"
+#include "documents/document.h"
+
+namespace {
+
+// A message about the file OpenName: its sentence on the first row, the
+// way out on the second.
+void WriteFileMessage(std::string_view what) {
+  GoTo(24, 1);
+  WriteText("FICHIER \"");
+  WriteText(OpenName.view());
+  WriteText("\"");
+  WriteText(what);
+  GoTo(22, 2);
+  WriteText("FRAPPER UNE TOUCHE (QUITTER : <ESC>)");
+}
+
+}  // namespace
+
+void ShowMessage(int kind) {
+  SetWindow(1, 14, 80, 15);
+  SetBackground(7);
+  ClearWindow();
+  SetTextColour(8);
+  switch (kind) {
+    case kMessageNotFound:
+      WriteFileMessage(" NON TROUVE. ");
+      break;
+    case kMessageNoRules:
+      WriteText("                 FICHIER DE REGLES ABSENT.    Frapper <ESC>");
+      break;
+    case kMessageCannotSave:
+      WriteText("                           SAUVEGARDE IMPOSSIBLE");
+      break;
+    case kMessageUnreadable:
+      WriteFileMessage(" ILLISIBLE. ");
+      break;
+    default:
+      break;
+  }
+  SetTextColour(15);
+  while (!KeyWaiting() && !LeftButtonDown()) {
+  }
+  // A click never stops the program; of a key only its first character is
+  // taken, so an extended key (0 first) is never ESC.
+  if (KeyWaiting()) {
+    // After a failed save the document is still unsaved: ESC must not
+    // throw it away, so it only closes the message.
+    if (ReadKey() == 27 && kind != kMessageCannotSave) StopProgram();
+    return;
+  }
+  // The click is over only when the button is up: the next screen must not
+  // take the same press for a click of its own.
+  while (LeftButtonDown()) {
+  }
+}

@@ -1,0 +1,83 @@
+#include "documents/savedocument.h"
+
+#include "console/console.h"
+#include "console/dos.h"
+#include "documents/document.h"
+#include "documents/exercisefile.h"
+#include "documents/message.h"
+#include "documents/textfile.h"
+#include "files/dialogs.h"
+#include "files/workdir.h"
+#include "rules/rulesrecord.h"
+
+namespace {
+
+constexpr int kSavedWaitMs = 1500;
+
+enum class Outcome { Cancelled, Failed, Written };
+
+// The name and extension part of a typed name, in the 8.3 form the file will
+// really get, so that the name kept (and the text's scrambling key) is the
+// file's own.
+std::string FileNamePart(const PathParts& parts) {
+  return To83Name(parts.name + parts.ext);
+}
+
+Outcome SaveText() {
+  Str255 name = TextName;
+  if (!SaveDialog("Sauver", "TEXTE", name)) return Outcome::Cancelled;
+  PathParts parts = SplitPath(name);
+  if (!parts.dir.empty()) WorkDir = parts.dir;
+  if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
+  TextName = FileNamePart(parts);
+  if (!ExerciseName.empty()) MarksChanged = true;
+  SavingNotice("Sauver", WorkDir.view() + TextName.view());
+  bool written = WriteTextFile(WorkDir.view() + TextName.view(), TextName);
+  Delay(kSavedWaitMs);
+  return written ? Outcome::Written : Outcome::Failed;
+}
+
+Outcome SaveExercise() {
+  if (ExerciseName.empty()) {
+    std::size_t dot = TextName.find('.');
+    ExerciseName = std::string(TextName.substr(0, dot == std::string_view::npos ? 0 : dot + 1)) + "LXX";
+  }
+  Str255 name = ExerciseName;
+  if (!SaveDialog("Sauver", "EXERCICE", name)) return Outcome::Cancelled;
+  PathParts parts = SplitPath(name);
+  parts.ext = ".LXX";
+  ExerciseName = FileNamePart(parts);
+  SavingNotice("Sauver", WorkDir.view() + ExerciseName.view());
+  bool carriesRules = RulesLoaded || RulesAttached;
+  bool written = WriteExerciseFile(WorkDir.view() + ExerciseName.view());
+  if (written && carriesRules) RulesLoaded = true;
+  Delay(kSavedWaitMs);
+  return written ? Outcome::Written : Outcome::Failed;
+}
+
+}  // namespace
+
+void SaveDocument() {
+  // A cancelled dialog leaves every flag as it was. A file that could not be
+  // written is reported and leaves the flags set, so the menu still offers
+  // to save; the previous file on disk is whole.
+  if (TextChanged) {
+    Outcome o = SaveText();
+    if (o == Outcome::Cancelled) return;
+    if (o == Outcome::Failed) {
+      ShowMessage(kMessageCannotSave);
+      return;
+    }
+  }
+  if (MarksChanged || RulesAttached) {
+    Outcome o = SaveExercise();
+    if (o == Outcome::Cancelled) return;
+    if (o == Outcome::Failed) {
+      ShowMessage(kMessageCannotSave);
+      return;
+    }
+  }
+  TextChanged = false;
+  MarksChanged = false;
+  RulesAttached = false;
+}

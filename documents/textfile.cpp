@@ -1,0 +1,178 @@
+#include "documents/textfile.h"
+
+#include <array>
+
+#include "console/console.h"
+#include "console/screenarea.h"
+#include "documents/document.h"
+#include "documents/message.h"
+#include "documents/textstore.h"
+
+const std::string_view TextFileChars =
+    " \"!$%'(),-.:;?0123456789"
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+    "\x81\x82\x83\x84\x85\x87\x88\x89\x8A\x8B\x8C\x8E\x93\x94\x96\x97\x99\x9A\x9C"
+    "\xA0\xA1\xA2\xA3\xA4\xA5\xA8\xAD\xE1";
+
+namespace {
+
+const std::array<bool, 256> kKept = [] {
+  std::array<bool, 256> kept{};
+  for (char c : TextFileChars) kept[static_cast<unsigned char>(c)] = true;
+  return kept;
+}();
+
+// Position i (from 1) takes key[i mod m], where key[0] stands for m itself.
+unsigned KeyByte(std::string_view key, std::size_t i) {
+  std::size_t m = key.size();
+  if (m == 0) return 0;
+  std::size_t r = i % m;
+  return r == 0 ? static_cast<unsigned>(m) : static_cast<unsigned char>(key[r - 1]);
+}
+
+// A character of code 256 - n encodes to the key byte itself, which reads
+// back as an encoded CR: such a line cannot be stored as it stands.
+bool Collides(std::string_view text) {
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) + text.size()) % 256 == 0) return true;
+  return false;
+}
+
+// The key of the file being read: OpenName without drive or directory.
+std::string_view ReadingKey() {
+  std::string_view name = OpenName.view();
+  std::size_t cut = name.find_last_of("\\:");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// Refuses a file that does not carry its own name, and ends the program.
+[[noreturn]] void RefuseFile() {
+  ClearWindow();
+  WriteLine("Fichier incorrect");
+  ReadConsoleLine();
+  StopProgram();
+}
+
+}  // namespace
+
+bool IsTextFileChar(char c) { return kKept[static_cast<unsigned char>(c)]; }
+
+bool IsSeparatorOrBlank(char c) {
+  return c == ' ' || SeparatorChars.find(c) != std::string_view::npos;
+}
+
+Str255 Scramble(std::string_view text, std::string_view key) {
+  Str255 result;
+  std::size_t n = std::min<std::size_t>(text.size(), Str255::kMax);
+  for (std::size_t i = 1; i <= n; ++i) {
+    unsigned k = KeyByte(key, i);
+    unsigned v = (static_cast<unsigned char>(text[i - 1]) + k + n) % 256;
+    if (v == 13) v = k;
+    result += static_cast<char>(v);
+  }
+  return result;
+}
+
+void Unscramble(Str255& text, std::string_view key) {
+  std::size_t n = text.size();
+  for (std::size_t i = 1; i <= n; ++i) {
+    unsigned k = KeyByte(key, i);
+    unsigned v = text.byte(i - 1);
+    if (v == k) v = 13;
+    text[i - 1] = static_cast<char>((v + 512 - k - n % 256) % 256);
+  }
+}
+
+Str255 EncodeTextLine(std::string_view text, std::string_view key) {
+  Str255 padded = text;
+  while (Collides(padded) && padded.size() < Str255::kMax) padded += ' ';
+  return Scramble(padded, key);
+}
+
+bool WriteTextFile(std::string_view path, std::string_view key) {
+  TextFile f;
+  if (FileCreate(f, path) != kDosOk) return false;
+  int lines = std::max(TextStore.LineCount, 1);
+  for (int i = 1; i <= lines; ++i) {
+    Str255 text;
+    if (i == 1) text = key;
+    text += TextStore.Lines[i];
+    if (FileWriteLine(f, EncodeTextLine(text, key).view()) != kDosOk) {
+      FileAbandon(f);
+      return false;
+    }
+  }
+  return FileClose(f) == kDosOk;
+}
+
+TextFile DocumentFile;
+
+void CloseDocumentFile() { FileClose(DocumentFile); }
+
+bool ReadTextLine(Str255& line, bool firstOfFile) {
+  line.clear();
+  std::string raw;
+  if (!FileAtEnd(DocumentFile) && FileReadLine(DocumentFile, raw, 255) != kDosOk) {
+    ShowMessage(kMessageUnreadable);
+    return false;
+  }
+  line = raw;
+  std::string_view key = ReadingKey();
+  // A first line without its name (an empty one included) is not this file's.
+  if (firstOfFile) {
+    Unscramble(line, key);
+    if (line.empty() || !line.starts_with(key)) RefuseFile();
+    line.erase(0, key.size());
+  } else {
+    if (line.empty()) return true;
+    Unscramble(line, key);
+  }
+  Str255 kept;
+  for (char c : line.view())
+    if (IsTextFileChar(c)) kept += c;
+  line = kept;
+  return true;
+}
+
+void NextToken(Str255& line, Str255& token) {
+  std::size_t k = 0;
+  while (k < line.size() && IsSeparatorOrBlank(line[k])) ++k;
+  if (k == 0)
+    while (k < line.size() && !IsSeparatorOrBlank(line[k])) ++k;
+  token = line.substr(0, k);
+  line.erase(0, k);
+}
+
+bool ReadPage(int page) {
+  Str255 line;
+  for (int skipped = 0; skipped < kPageLines * (page - 1) && !FileAtEnd(DocumentFile); ++skipped)
+    if (!ReadTextLine(line, false)) return false;
+  for (int l = 1; l <= kPageLines && !FileAtEnd(DocumentFile); ++l) {
+    if (!ReadTextLine(line, page == 1 && l == 1)) return false;
+    int count = 0;
+    while (!line.empty()) {
+      Str255 token;
+      NextToken(line, token);
+      if (count == kPageTokens) continue;
+      ++count;
+      PageGrid.Tokens[l][count].text = token;
+      PageGrid.Tokens[l][count].separator = IsSeparatorOrBlank(token[0]);
+      PageGrid.Tokens[l][count].selected = false;
+    }
+    PageGrid.TokenCount[l] = count;
+  }
+  lastPage = page;
+  if (page >= kMaxPages) {
+    lastPage = kMaxPages;
+    return true;
+  }
+  // Another page follows only when some later line holds text.
+  while (!FileAtEnd(DocumentFile)) {
+    if (!ReadTextLine(line, false)) return false;
+    if (!line.empty()) {
+      lastPage = page + 1;
+      break;
+    }
+  }
+  return true;
+}

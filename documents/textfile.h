@@ -1,0 +1,53 @@
+// The text file of a document: every line scrambled with the file's own name
+// as key, the first line carrying that name in front of the text, and the
+// page reader that fills the page grid while a document is loaded.
+#pragma once
+
+#include <string_view>
+
+#include "console/bstring.h"
+#include "console/dos.h"
+
+// The 104 characters a line read from a text file keeps; every other
+// character is dropped on reading.
+extern const std::string_view TextFileChars;
+bool IsTextFileChar(char c);
+
+// The blank and the SeparatorChars: what stands between words.
+bool IsSeparatorOrBlank(char c);
+
+// The character shift keyed by key (1 to 255 characters): the result has the
+// length of text and never holds a CR.
+Str255 Scramble(std::string_view text, std::string_view key);
+void Unscramble(Str255& text, std::string_view key);
+
+// A line as the writer stores it: scrambled, after trailing blanks were
+// added to a line holding the one character its length cannot carry (the
+// code 256 minus the length, which would read back as a CR).
+Str255 EncodeTextLine(std::string_view text, std::string_view key);
+
+// Writes Lines[1..LineCount] of the store to path, scrambled with key (the
+// file's name without directory); the first line carries the key in front.
+// False when the file could not be created or written: the old file, if
+// any, is then left as it was.
+bool WriteTextFile(std::string_view path, std::string_view key);
+
+// The text file being loaded, opened by OpenDocumentFile.
+extern TextFile DocumentFile;
+void CloseDocumentFile();
+
+// Reads the next line of DocumentFile, decodes it with the reading key
+// (OpenName without drive or directory), removes the name from the first
+// line of the file and drops the characters outside TextFileChars. A first
+// line that does not begin with its own name stops the program after
+// "Fichier incorrect". At the end of the file the line is empty. False after
+// a read error, which has been reported on the message line.
+bool ReadTextLine(Str255& line, bool firstOfFile);
+
+// Cuts the first token off line: a run of blanks and separators, or a word.
+void NextToken(Str255& line, Str255& token);
+
+// With DocumentFile open at its start and the grid empty, fills the grid with
+// page `page` (1..10) and sets lastPage. False after a read error, which has
+// been reported: the document is then to be abandoned.
+bool ReadPage(int page);

@@ -1,0 +1,69 @@
+// The document in memory: lines with their marks, grouped in pages of 15;
+// the page grid the loader fills one page at a time; and the flattening into
+// the edit buffer and the cutting back into lines around an edit pass.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/bstring.h"
+#include "editor/editbuffer.h"  // the mark values
+
+constexpr int kMaxLines = 150;
+constexpr int kPageLines = 15;
+constexpr int kMaxPages = kMaxLines / kPageLines;
+constexpr int kLineLength = 100;
+constexpr int kLineWidth = 70;  // lines that come back from the editor
+constexpr int kPageTokens = 35;
+constexpr int kTokenLength = 25;
+
+// With the blank, these separate words in the text files, the records and
+// the page grid: " ' ( - ) % , ; : ! ? ¿ ¡ .
+constexpr std::string_view SeparatorChars{"\"'(-)%,;:!?\xA8\xAD.", 14};
+
+using LineText = Str<kLineLength>;
+
+// Arrays are indexed from 1, as lines and pages are counted; entry 0 is
+// unused. Line i is line (i - 1) mod 15 + 1 of page (i - 1) div 15 + 1.
+struct TextStoreRecord {
+  std::array<LineText, kMaxLines + 1> Lines;
+  std::array<LineText, kMaxLines + 1> Marks;  // one Unmarked/Marked byte per character
+  int LineCount = 0;
+};
+extern TextStoreRecord TextStore;
+
+struct PageToken {
+  Str<kTokenLength> text;
+  bool separator = false;  // a run of SeparatorChars and blanks
+  bool selected = false;   // a word the exercise file lists
+};
+struct PageGridRecord {
+  std::array<int, kPageLines + 1> TokenCount{};                                // [1..15]
+  std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..35]
+};
+extern PageGridRecord PageGrid;
+
+void ClearPageGrid();
+// Writes lines 15 * (page - 1) + 1 .. 15 * page from the page grid.
+void BuildPageLines(int page);
+
+// The position just after the first word of a line, leading blanks included
+// (1 when more than seven blanks lead; 0 for an empty line).
+int FirstWordWidth(std::string_view line);
+// Fills the edit buffer from lines 1 to LineCount.
+void FlattenTextStore();
+// Refills Lines, Marks and LineCount from the edit buffer; text beyond the
+// 150th line is dropped.
+void SplitEditBuffer();
+// start: the buffers become text and attributes; otherwise both are appended.
+void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start);
+// Cuts the next line of at most width characters off the edit buffer. At its
+// end it returns false, line is the single character 0x04 and marks is left
+// alone.
+bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart);
+
+
+// One edit pass over the document: flatten, edit in the window of rows 6 to
+// 20 and columns 5 to 74, cut back into lines. The two flags are the
+// caller's; the editor sets them when the text or the marks change.
+void EditTextStore(bool& textChanged, bool& marksChanged);

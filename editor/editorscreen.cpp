@@ -1,0 +1,259 @@
+#include "editor/editorscreen.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/console.h"
+#include "editor/editbuffer.h"
+#include "editor/marking.h"
+
+EditorWindowRecord EditorWindow;
+LineStartTable LineStarts;
+int TopLine = 1;
+int CursorScreenColumn = 1;
+int CursorScreenRow = 1;
+int CursorLineStart = 0;
+Str255 FrameTitle;
+
+namespace {
+
+// Text attributes: background in bits 6-4, text colour in bits 3-0.
+constexpr uint8_t Attribute(int foreground, int background) {
+  return static_cast<uint8_t>(((foreground & 16) << 3) | ((background & 7) << 4) | (foreground & 15));
+}
+constexpr int kBlue = 1, kBrown = 6, kLightGrey = 7, kWhite = 15;
+constexpr uint8_t kNormal = Attribute(kLightGrey, kBlue);
+constexpr uint8_t kSelected = Attribute(kBlue, kLightGrey);
+
+// The stack never holds more than the base colour and one inverse above it;
+// the room is only a guard.
+std::array<uint8_t, 8> colourStack{};
+int colourDepth = 0;
+
+void UseAttribute(uint8_t a) {
+  SetBackground((a >> 4) & 7);
+  SetTextColour(((a >> 7) & 1) * 16 + (a & 15));
+}
+
+uint8_t CharacterAttribute(char mark, bool selected) {
+  if (!ExerciseMode) return selected ? kSelected : kNormal;
+  const int foreground = mark == Marked ? kWhite : kBrown;
+  return Attribute(foreground, selected ? kLightGrey : kBlue);
+}
+
+void DrawStatusRows() {
+  PushInverse();
+  GoTo(1, 1);
+  WriteText(ExerciseMode ? " <F3> TEXTE   " : " <F3> EXERCICE");
+  WriteText("                                        <F10> IMPRIME   <ESC> FIN");
+  ClearToEndOfLine();
+  GoTo(1, kScreenRows);
+  if (ExerciseMode) {
+    WriteText(" <F1> REGLES  ");
+    WriteText(InvertFlag ? " <F4> REVELER" : " <F4> MASQUER");
+    WriteText("       <ENT/clic> SELECTION/DESELECTION   <F5> SERIE");
+  } else {
+    WriteText(" <Maj+ENT> CREER UNE NOUVELLE SEQUENCE ");
+  }
+  ClearToEndOfLine();
+  PopColour();
+}
+
+// The display lines of the view: one start and end per window row used.
+struct ViewLine {
+  int start;
+  int end;
+};
+std::vector<ViewLine> viewLines;
+
+// Lays the view out from TopLine; true when the cursor is on a shown line.
+bool LayOutView(int cursor) {
+  const EditString& text = EditBuffer.text;
+  const int last = LastIndex();
+  viewLines.clear();
+  int start = LineStarts[TopLine];
+  bool found = false;
+  while (start < last && static_cast<int>(viewLines.size()) < EditorWindow.height) {
+    const int end = LineEnd(start);
+    viewLines.push_back({start, end});
+    if (start <= cursor && cursor <= end) {
+      found = true;
+      CursorScreenColumn = EditorWindow.left + cursor - start;
+      CursorScreenRow = EditorWindow.top + static_cast<int>(viewLines.size()) - 1;
+      CursorLineStart = start;
+    }
+    if (text[end] == kPageBreak) break;  // the view ends with its page
+    start = end + 1;
+  }
+  return found;
+}
+
+void DrawViewLine(const ViewLine& line, int row, int low, int high) {
+  const EditString& text = EditBuffer.text;
+  const EditString& marks = EditBuffer.attributes;
+  const int width = EditorWindow.width;
+  const bool pageEnd = text[line.end] == kPageBreak;
+  GoTo(EditorWindow.left, row);
+  // The page break's own column starts the run of underscores.
+  const int drawnEnd = pageEnd ? line.end - 1 : line.end;
+  // Runs of one colour are written at once.
+  for (int j = line.start; j <= drawnEnd;) {
+    const uint8_t a = CharacterAttribute(marks[j], low <= j && j < high);
+    int k = j + 1;
+    while (k <= drawnEnd && CharacterAttribute(marks[k], low <= k && k < high) == a) ++k;
+    SetTextAttribute(a);
+    WriteText(text.view().substr(static_cast<std::size_t>(j), static_cast<std::size_t>(k - j)));
+    j = k;
+  }
+  // The rest of the row is selected when the selection runs on past it.
+  SetTextAttribute(low <= line.end && line.end < high ? kSelected : kNormal);
+  const int used = line.end - line.start + 1;
+  if (pageEnd) {
+    WriteText(RepeatChar(width - used, '_').view());
+    WriteChar(' ');
+  } else {
+    WriteText(Spaces(width - used).view());
+  }
+}
+
+}  // namespace
+
+int LineEnd(int start) {
+  const EditString& text = EditBuffer.text;
+  const int last = LastIndex();
+  const int limit = start + EditorWindow.width;
+  int i = start;
+  for (;; ++i) {
+    const char c = text[std::min(i, text.length)];
+    if (c == kPageBreak || c == kHardBreak || i >= limit || i >= last) break;
+  }
+  if (i < limit) return i;
+  // No break character within the width: break at the run of spaces
+  // nearest the width, or cut a word longer than the width.
+  i = std::min(limit - 1, last);
+  while (i > start && text[i] != ' ') --i;
+  while (i > start && text[i - 1] == ' ') --i;
+  return i == start ? limit - 1 : i;
+}
+
+void ResetEditorScreen() {
+  ResetColourStack();
+  PushColour(kLightGrey, kBlue);
+  LineStarts.Reset();
+  TopLine = 1;
+  CursorScreenColumn = EditorWindow.left;
+  CursorScreenRow = EditorWindow.top;
+  CursorLineStart = 0;
+}
+
+void DrawEditor(std::string_view lastToken) {
+  const EditString& text = EditBuffer.text;
+  KeepCursorAndSelectionInText();
+  const int cursor = EditBuffer.cursor;
+
+  // Quick cursor moves within the display line of the last full update.
+  if (lastToken == "$G$" && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
+      text[cursor] != kHardBreak) {
+    GoTo(WhereColumn() - 1, WhereRow());
+    return;
+  }
+  if (lastToken == "$D$" && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
+    GoTo(WhereColumn() + 1, WhereRow());
+    return;
+  }
+
+  DrawStatusRows();
+
+  // Up to the cursor's line when it lies above the view, then down one
+  // display line at a time until it is shown; the view never passes a page
+  // break, so the cursor's page comes to the top.
+  LineStarts[1] = 0;
+  TopLine = std::max(TopLine, 1);
+  while (TopLine > 1 && cursor < LineStarts[TopLine]) --TopLine;
+  // The view's top starts at or before the cursor, so it holds at least one
+  // line, and each step moves the top down past one: this always ends.
+  while (!LayOutView(cursor) && !viewLines.empty()) {
+    ++TopLine;
+    LineStarts[TopLine] = viewLines.front().end + 1;
+  }
+  if (viewLines.empty()) {  // no text at all, not even the end mark
+    CursorScreenColumn = EditorWindow.left;
+    CursorScreenRow = EditorWindow.top;
+    CursorLineStart = 0;
+  }
+
+  const int low = std::min(EditBuffer.selectionStart, EditBuffer.selectionEnd);
+  const int high = std::max(EditBuffer.selectionStart, EditBuffer.selectionEnd);
+  int row = EditorWindow.top;
+  for (const ViewLine& line : viewLines) DrawViewLine(line, row++, low, high);
+  SetTextAttribute(kNormal);
+  for (; row < EditorWindow.top + EditorWindow.height; ++row) {
+    GoTo(EditorWindow.left, row);
+    WriteText(Spaces(EditorWindow.width).view());
+  }
+  UseAttribute(colourStack[static_cast<std::size_t>(std::max(colourDepth - 1, 0))]);
+  GoTo(CursorScreenColumn, CursorScreenRow);
+}
+
+// ---- Colour stack -------------------------------------------------------------------
+
+void ResetColourStack() { colourDepth = 0; }
+
+void PushColour(int foreground, int background) {
+  const uint8_t a = Attribute(foreground, background);
+  if (colourDepth < static_cast<int>(colourStack.size())) colourStack[static_cast<std::size_t>(colourDepth++)] = a;
+  UseAttribute(a);
+}
+
+void PopColour() {
+  if (colourDepth > 0) --colourDepth;
+  UseAttribute(colourDepth > 0 ? colourStack[static_cast<std::size_t>(colourDepth - 1)] : kNormal);
+}
+
+void PushInverse() {
+  const uint8_t top = colourDepth > 0 ? colourStack[static_cast<std::size_t>(colourDepth - 1)] : kNormal;
+  const int foreground = ((top >> 7) & 1) * 16 + (top & 15);
+  const int background = (top >> 4) & 7;
+  PushColour((foreground & 8) + background, foreground & 7);
+}
+
+// ---- Frame and strings ------------------------------------------------------------
+
+Str255 Spaces(int n) { return RepeatChar(n, ' '); }
+
+Str255 RepeatChar(int n, char c) {
+  char run[255];
+  n = std::clamp(n, 0, 255);
+  std::fill_n(run, n, c);
+  return Str255(std::string_view(run, static_cast<std::size_t>(n)));
+}
+
+void DrawFrame(int top, int left, int rows, int width, bool fill, std::string_view title) {
+  constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9',
+                 kHorizontal = '\xC4', kVertical = '\xB3';
+  FrameTitle = title;
+  const int t = static_cast<int>(FrameTitle.size());
+  const int before = (width - t - 2) / 2;
+  const int after = width - t - before;
+  GoTo(left, top);
+  WriteChar(kTopLeft);
+  WriteText(RepeatChar(before, kHorizontal).view());
+  WriteText(FrameTitle.view());
+  WriteText(RepeatChar(after, kHorizontal).view());
+  WriteChar(kTopRight);
+  for (int i = 1; i <= rows; ++i) {
+    GoTo(left, top + i);
+    WriteChar(kVertical);
+    if (fill) {
+      WriteText(Spaces(width).view());
+    } else {
+      GoTo(left + width + 1, top + i);
+    }
+    WriteChar(kVertical);
+  }
+  GoTo(left, top + rows);
+  WriteChar(kBottomLeft);
+  WriteText(RepeatChar(width, kHorizontal).view());
+  WriteChar(kBottomRight);
+  GoTo(1, 1);
+}

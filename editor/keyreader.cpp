@@ -1,0 +1,151 @@
+#include "editor/keyreader.h"
+
+#include "console/console.h"
+#include "console/mouse.h"
+#include "console/screenarea.h"
+#include "editor/edittext.h"
+#include "editor/marking.h"
+
+using namespace std::string_view_literals;
+
+const std::array<std::string_view, 33> ControlKeyNames = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
+    "VT", "FF", "CR", "SO", "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SYN", "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "TS", "US", "SP",
+};
+
+const std::array<std::string_view, 141> ExtendedKeyNames = {
+    "0", "0", "0", "0", "0", "0", "0", "0",
+    "0", "0", "0", "0", "0", "0", "0", "Shift-Tab",
+    "Alt-Q", "Alt-W", "Alt-E", "Alt-R", "Alt-T", "Alt-Y", "Alt-U", "Alt-I",
+    "Alt-O", "Alt-P", "0", "0", "0", "0", "Alt-A", "Alt-S",
+    "Alt-D", "Alt-F", "Alt-G", "Alt-H", "Alt-J", "Alt-K", "Alt-L", "0",
+    "0", "0", "0", "0", "Alt-Z", "Alt-X", "Alt-C", "Alt-V",
+    "Alt-B", "Alt-N", "Alt-M", "0", "0", "0", "0", "0",
+    "0", "0", "0", "F1", "F2", "F3", "F4", "F5",
+    "F6", "F7", "F8", "F9", "F10", "0", "0", "Home",
+    "H", "PgUp", "0", "G", "0", "D", "0", "END",
+    "B", "PgDn", "Ins", "Del", "Shift-F1", "Shift-F2", "Shift-F3", "Shift-F4",
+    "Shift-F5", "Shift-F6", "Shift-F7", "Shift-F8", "Shift-F9", "Shift-F10", "Ctrl-F1", "Ctrl-F2",
+    "Ctrl-F3", "Ctrl-F4", "Ctrl-F5", "Ctrl-F6", "Ctrl-F7", "Ctrl-F8", "Ctrl-F9", "Ctrl-F10",
+    "Alt-F1", "Alt-F2", "Alt-F3", "Alt-F4", "Alt-F5", "Alt-F6", "Alt-F7", "Alt-F8",
+    "Alt-F9", "Alt-F10", "Ctrl-PrtSc", "Ctrl-g", "Ctrl-d", "Ctrl-END", "Ctrl-PgDn", "Ctrl-Home",
+    "Alt-1", "Alt-2", "Alt-3", "Alt-4", "Alt-5", "Alt-6", "Alt-7", "Alt-8",
+    "Alt-9", "Alt-0", "Alt--", "Alt-=", "Ctrl-PgUp", "F11", "F12", "Shift-F11",
+    "Shift-F12", "Ctrl-F11", "Ctrl-F12", "Alt-F11", "Alt-F12",
+};
+
+const std::array<AccentEntry, 12> AccentMap = {{
+    {"$Alt-S", '\xE1'},  // ß
+    {"$Alt-5", '\xAE'},  // «
+    {"$Alt--", '\xAF'},  // »
+    {"$Alt-J", '\xA8'},  // ¿
+    {"$Alt-M", '\xAD'},  // ¡
+    {"$Alt-N", '\xA4'},  // ñ
+    {"$SO", '\xA5'},     // Ñ (Ctrl+N)
+    {"$Alt-A", '\xA0'},  // á
+    {"$Alt-E", '\x82'},  // é
+    {"$Alt-I", '\xA1'},  // í
+    {"$Alt-O", '\xA2'},  // ó
+    {"$Alt-U", '\xA3'},  // ú
+}};
+
+MouseWindowRecord MouseWindow;
+
+const std::string_view EditorKeySet =
+    "$Ins$ESC$BS$G$D$H$B$Home$END$Shift-Ins$Shift-Del$Shift-CR$SO$Ctrl-Home$Ctrl-END$PgUp$PgDn"
+    "$Ctrl-PgUp$Ctrl-PgDn$Del$Ctrl-d$Ctrl-g$HT$Shift-Tab$CR$F1$F3$F4$F5$F10$Alt-S$Alt-5$Alt--"
+    "$Alt-J$Alt-M$Alt-N$Alt-A$Alt-E$Alt-I$Alt-O$Alt-U$";
+
+namespace {
+
+bool Contains(std::string_view set, std::string_view token) {
+  return set.find(token) != std::string_view::npos;
+}
+
+bool Between(int value, int low, int high) { return value >= low && value <= high; }
+
+// The token of a status-row label under a click at relative row y and
+// absolute column m, or "" between the labels.
+std::string_view LabelToken(int y, int m) {
+  if (y == -4) {
+    if (Between(m, 2, 14)) return "$F3";
+    if (Between(m, 71, 79)) return "$ESC";
+    if (Between(m, 56, 68)) return "$F10";
+  } else if (y == 20) {
+    if (!ExerciseMode && Between(m, 2, 29)) return "$Shift-CR";
+    if (Between(m, 2, 12)) return "$F1";
+    if (Between(m, 16, 27)) return "$F4";
+    if (Between(m, 35, 66)) return "$F8";
+    if (Between(m, 70, 79)) return "$F5";
+  }
+  return {};
+}
+
+// A key read now, as a token; empty when the caller does not accept it.
+KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedKeys,
+                        bool& shifted) {
+  shifted = (ShiftState() & 0x03) != 0;  // taken before the key is read
+  const uint8_t k = ReadKey();
+  KeyToken token;
+  if (k == 0) {
+    const uint8_t s = ReadKey();
+    token = "$";
+    token += s < ExtendedKeyNames.size() ? ExtendedKeyNames[s] : "0"sv;
+  } else if (k < 32) {
+    token = "$";
+    token += ControlKeyNames[k];
+  } else if (k == 32 && Contains(allowedKeys, "$SP")) {
+    return "$SP";
+  } else {
+    token = std::string_view(reinterpret_cast<const char*>(&k), 1);
+    return Contains(allowedChars, token) ? token : KeyToken{};
+  }
+  return Contains(allowedKeys, token) ? token : KeyToken{};
+}
+
+// A button is held: "$MOUSE" at once inside the text window; a label's
+// token after the release; "" for a click anywhere else.
+KeyToken ReadClickAsToken() {
+  const WindowCell pointer = PointerCell();
+  const int x = pointer.column - MouseWindow.left;
+  const int y = pointer.row - MouseWindow.topOrigin;
+  ClickColumn = static_cast<int16_t>(x);
+  ClickRow = static_cast<int16_t>(y);
+  if (x >= 0 && x < MouseWindow.width && y >= 1 && y <= MouseWindow.height) return "$MOUSE";
+  while (ButtonMask() != 0) {
+  }
+  return LabelToken(y, MouseWindow.left + x);
+}
+
+}  // namespace
+
+WindowCell PointerCell() {
+  // One query: the column and the row of the same moment.
+  const PixelPosition p = PointerPixels();
+  return {p.x / 8 + 1 - (WindowLeft() - 1), p.y / 8 + 1 - (WindowTop() - 1)};
+}
+
+KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys) {
+  KeyToken token;
+  bool shifted = false;
+  while (token.empty()) {
+    SetEditorCursor(true, InsertMode);
+    if (MouseEnabled) ShowPointer();
+    bool key;
+    while (!(key = KeyWaiting()) && !(MouseEnabled && ButtonMask() != 0)) {
+    }
+    SetEditorCursor(false, true);
+    if (MouseEnabled) HidePointer();
+    shifted = false;
+    token = key ? ReadKeyAsToken(allowedChars, allowedKeys, shifted) : ReadClickAsToken();
+  }
+  if (shifted) {
+    if (token == "$Ins") token = "$Shift-Ins";
+    else if (token == "$Del") token = "$Shift-Del";
+    else if (token == "$CR") token = "$Shift-CR";
+  }
+  for (const AccentEntry& accent : AccentMap)
+    if (token == accent.token) return KeyToken(std::string_view(&accent.character, 1));
+  return token;
+}

@@ -1,0 +1,3 @@
+#include "files/workdir.h"
+
+Str<255> WorkDir;

@@ -1,0 +1,71 @@
+#include "rules/rulesrecord.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+#include "console/dos.h"
+#include "console/screenarea.h"
+#include "documents/message.h"
+
+RulesRecord ExerciseRules;
+Str<kRulesCodeChars> rulesCode;
+bool RulesLoaded = false;
+bool RulesAttached = false;
+
+namespace {
+
+// Position p (from 1); past the end of a shorter code, NUL.
+char CodeChar(int p) {
+  return static_cast<std::size_t>(p) <= rulesCode.size() ? rulesCode[p - 1] : '\0';
+}
+
+int16_t CodeDigit(int p) {
+  char c = CodeChar(p);
+  return c >= '0' && c <= '9' ? static_cast<int16_t>(c - '0') : 0;
+}
+
+char Digit(int value) { return static_cast<char>('0' + std::clamp(value, 0, 9)); }
+
+}  // namespace
+
+void ParseRulesCode() {
+  ExerciseRules.symbolScreen = CodeChar(1) == '2';
+  ExerciseRules.letterGroups = CodeChar(2) == '1';
+  ExerciseRules.initialDisplay = CodeChar(3) == '1';
+  ExerciseRules.consultations = CodeDigit(4);
+  ExerciseRules.displayTens = CodeDigit(5);
+  ExerciseRules.consultSeconds = static_cast<int16_t>(CodeDigit(6) + 1);
+  ExerciseRules.placedWord = CodeChar(7) == '1';
+}
+
+void FormatRulesCode() {
+  const RulesRecord& r = ExerciseRules;
+  char code[kRulesCodeChars] = {
+      r.symbolScreen ? '2' : '1',
+      r.letterGroups ? '1' : '2',
+      r.initialDisplay ? '1' : '2',
+      Digit(r.consultations),
+      Digit(r.displayTens),
+      Digit(r.consultSeconds - 1),
+      r.placedWord ? '1' : '2',
+  };
+  rulesCode = std::string_view(code, kRulesCodeChars);
+}
+
+void ReadRulesSettings() {
+  TextFile f;
+  std::string line;
+  int code = FileOpenRead(f, "LACUNEX.CFG");
+  if (code == kDosOk) {
+    // An empty file gives an empty code.
+    if (!FileAtEnd(f)) code = FileReadLine(f, line, kRulesCodeChars);
+    FileClose(f);
+  }
+  if (code == kDosOk) {
+    rulesCode = line;
+    return;
+  }
+  ShowMessage(kMessageNoRules);
+  if (ReadKey() == 27) StopProgram();
+}

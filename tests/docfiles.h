@@ -1,0 +1,113 @@
+// Shared by the document-file tests: a scratch drive C:, host file access,
+// the document state reset between tests, and a loader that runs the page
+// loop the way the main loop does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/dos.h"
+#include "console/scripted.h"
+#include "documents/document.h"
+#include "documents/exercisefile.h"
+#include "documents/textfile.h"
+#include "documents/textstore.h"
+#include "files/workdir.h"
+#include "rules/rulesrecord.h"
+#include "support/host_folder.h"
+
+namespace docfiles {
+
+inline void ResetDocumentState() {
+  TextStore = TextStoreRecord();
+  PageGrid = PageGridRecord();
+  ClearRecordTable();
+  OpenName.clear();
+  TextName.clear();
+  ExerciseName.clear();
+  lastPage = 0;
+  WorkDir.clear();
+  ExerciseRules = RulesRecord();
+  rulesCode.clear();
+  RulesLoaded = false;
+  RulesAttached = false;
+}
+
+// Sets line i of the store, marking the words given by their first letters'
+// positions in `marked` ('x' under a letter marks it).
+inline void SetLine(int i, std::string_view text, std::string_view marked = {}) {
+  TextStore.Lines[i] = text;
+  std::string marks(text.size(), Unmarked);
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (IsSeparatorOrBlank(text[k]) || (k < marked.size() && marked[k] == 'x')) marks[k] = Marked;
+  TextStore.Marks[i] = marks;
+}
+
+// A document as the loop leaves it: each page's lines (tokens joined) and
+// the selected words as "page:line:token".
+struct Loaded {
+  bool ok = false;
+  int pages = 0;
+  std::vector<std::string> lines;  // lines[0] is line 1 of page 1
+  std::vector<std::string> selected;
+};
+
+inline Loaded LoadDocument(std::string_view name) {
+  Loaded doc;
+  OpenName = name;
+  lastPage = 0;
+  int page = 1;
+  do {
+    PageGrid = PageGridRecord();
+    if (!OpenDocumentFile(page == 1)) return doc;
+    TextName = OpenName;
+    bool read = ReadPage(page);
+    CloseDocumentFile();
+    if (!read) return doc;
+    ApplyMarkRecords(page);
+    for (int l = 1; l <= kPageLines; ++l) {
+      std::string line;
+      for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
+        line += PageGrid.Tokens[l][t].text.view();
+        if (PageGrid.Tokens[l][t].selected)
+          doc.selected.push_back(std::to_string(page) + ":" + std::to_string(l) + ":" +
+                                 PageGrid.Tokens[l][t].text.str());
+      }
+      doc.lines.push_back(line);
+    }
+    doc.pages = page;
+    ++page;
+  } while (page <= lastPage);
+  doc.ok = true;
+  return doc;
+}
+
+// A scratch folder as drive C:, emptied of the document state.
+class DriveTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetDocumentState(); }
+
+  RunOptions Options() const {
+    RunOptions o;
+    o.drive = folder_.path();
+    return o;
+  }
+  // Runs program on the scripted console with this folder as drive C:.
+  RunResult Run(const std::function<void()>& program, const Script& script = Script()) {
+    return RunScripted(script, program, Options());
+  }
+
+  void WriteHost(std::string_view name, std::string_view bytes) const { folder_.Write(name, bytes); }
+  std::string ReadHost(std::string_view name) const { return folder_.Read(name); }
+  void RenameHost(std::string_view from, std::string_view to) const {
+    std::filesystem::rename(folder_.At(from), folder_.At(to));
+  }
+
+  HostFolder folder_;
+};
+
+}  // namespace docfiles

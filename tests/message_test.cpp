@@ -1,0 +1,96 @@
+// The message line: its texts and colours, and how it is acknowledged.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/mouse.h"
+#include "console/scripted.h"
+#include "documents/document.h"
+#include "documents/message.h"
+
+namespace {
+
+RunResult ShowAndGo(int kind, const Script& script, bool* returned = nullptr) {
+  return RunScripted(script, [=] {
+    ResetMouse();  // as at start-up
+    OpenName = "FABLE.LXO";
+    ShowMessage(kind);
+    if (returned) *returned = true;
+  });
+}
+
+TEST(MessageLine, NotFoundNamesTheFileBetweenQuotes) {
+  RunResult r = ShowAndGo(kMessageNotFound, Script().Mark("shown").Key('x'));
+  const Screenshot& s = r.marks["shown"];
+  EXPECT_EQ(s.Row(14), std::string(23, ' ') + "FICHIER \"FABLE.LXO\" NON TROUVE. " + std::string(25, ' '));
+  EXPECT_EQ(s.Row(15), std::string(21, ' ') + "FRAPPER UNE TOUCHE (QUITTER : <ESC>)" + std::string(23, ' '));
+  for (int row : {14, 15})
+    for (int col : {1, 24, 80}) EXPECT_EQ(s.Bg(col, row), 7) << col << "," << row;
+  for (int col : {24, 33, 55}) EXPECT_EQ(s.Fg(col, 14), 8) << col;
+  EXPECT_EQ(s.Fg(22, 15), 8);
+  EXPECT_EQ(s.Bg(1, 13), 0);
+  EXPECT_EQ(s.Bg(1, 16), 0);
+}
+
+TEST(MessageLine, TextsOfTheOtherKinds) {
+  struct Case {
+    int kind;
+    std::string row14;
+  } cases[] = {
+      {kMessageNoRules, "                 FICHIER DE REGLES ABSENT.    Frapper <ESC>"},
+      {kMessageCannotSave, "                           SAUVEGARDE IMPOSSIBLE"},
+      {kMessageUnreadable, std::string(23, ' ') + "FICHIER \"FABLE.LXO\" ILLISIBLE. "},
+      {9, ""},
+  };
+  for (const Case& c : cases) {
+    RunResult r = ShowAndGo(c.kind, Script().Mark("shown").Key('x'));
+    const Screenshot& s = r.marks["shown"];
+    EXPECT_EQ(s.Row(14), c.row14 + std::string(80 - c.row14.size(), ' ')) << c.kind;
+    if (c.kind != kMessageUnreadable) {
+      EXPECT_EQ(s.Row(15), std::string(80, ' ')) << c.kind;
+    }
+    EXPECT_EQ(s.Bg(80, 15), 7) << c.kind;
+  }
+}
+
+TEST(MessageLine, EscStopsAnyOtherAnswerReturns) {
+  struct Case {
+    const char* name;
+    Script script;
+    bool stops;
+  } cases[] = {
+      {"ESC", Script().Esc(), true},
+      {"letter", Script().Key('o'), false},
+      {"Enter", Script().Enter(), false},
+      {"left click", Script().Click(40, 20), false},
+      {"function key", Script().Ext(scan::F1), false},
+  };
+  for (const Case& c : cases) {
+    bool returned = false;
+    RunResult r = ShowAndGo(kMessageNotFound, c.script, &returned);
+    EXPECT_EQ(r.exited, c.stops) << c.name;
+    EXPECT_EQ(returned, !c.stops) << c.name;
+  }
+}
+
+TEST(MessageLine, ARightClickDoesNotAnswer) {
+  bool returned = false;
+  RunResult r = ShowAndGo(kMessageNoRules, Script().Click(40, 20, 1), &returned);
+  EXPECT_FALSE(returned);
+  EXPECT_TRUE(r.scriptEnded);
+}
+
+TEST(MessageLine, AnExtendedKeyLeavesItsScanCodeAndTheWindowStaysOnTheMessage) {
+  uint8_t next = 0;
+  uint8_t attribute = 0;
+  RunScripted(Script().Ext(scan::F1), [&] {
+    ShowMessage(kMessageCannotSave);
+    attribute = TextAttribute();
+    next = ReadKey();
+    EXPECT_EQ(WindowTop(), 14);
+    EXPECT_EQ(WindowBottom(), 15);
+  });
+  EXPECT_EQ(next, scan::F1);
+  EXPECT_EQ(attribute, 0x7F);  // white on light grey
+}
+
+}  // namespace

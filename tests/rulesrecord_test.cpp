@@ -1,0 +1,154 @@
+// The rules record, its 7-character code both ways, and LACUNEX.CFG.
+#include <gtest/gtest.h>
+
+#include "console/mouse.h"
+#include "docfiles.h"
+#include "rules/rulesrecord.h"
+
+using docfiles::DriveTest;
+
+namespace {
+
+struct Rules {
+  bool placed, symbols, groups, initial;
+  int tens, consultations, seconds;
+};
+
+Rules Fields() {
+  const RulesRecord& r = ExerciseRules;
+  return {r.placedWord, r.symbolScreen, r.letterGroups, r.initialDisplay,
+          r.displayTens, r.consultations, r.consultSeconds};
+}
+
+void ExpectRules(const Rules& want, const std::string& why) {
+  Rules got = Fields();
+  EXPECT_EQ(got.placed, want.placed) << why;
+  EXPECT_EQ(got.symbols, want.symbols) << why;
+  EXPECT_EQ(got.groups, want.groups) << why;
+  EXPECT_EQ(got.initial, want.initial) << why;
+  EXPECT_EQ(got.tens, want.tens) << why;
+  EXPECT_EQ(got.consultations, want.consultations) << why;
+  EXPECT_EQ(got.seconds, want.seconds) << why;
+}
+
+TEST(RulesCode, ParsedPositionByPosition) {
+  struct Case {
+    std::string code;
+    Rules rules;
+  } cases[] = {
+      // symbols, letter groups, 40 s of reading, 1 consultation of 6 s, mot placé
+      {"2111451", {true, true, true, true, 4, 1, 6}},
+      {"1220092", {false, false, false, false, 0, 0, 10}},
+      // a short code: what is missing reads as off, 0 or 1 second
+      {"1xx", {false, false, false, false, 0, 0, 1}},
+      {"", {false, false, false, false, 0, 0, 1}},
+      {std::string("\0\0\0\0\0\0\0", 7), {false, false, false, false, 0, 0, 1}},
+      // only "2" turns position 1 on, only "1" the others
+      {"1212 A1", {true, false, false, true, 0, 2, 1}},
+      {"3333333", {false, false, false, false, 3, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    rulesCode = c.code;
+    ExerciseRules = RulesRecord{true, true, true, true, 7, 7, 7};
+    ParseRulesCode();
+    ExpectRules(c.rules, "code \"" + c.code + "\"");
+  }
+}
+
+TEST(RulesCode, FormattedInPositionOrder) {
+  struct Case {
+    RulesRecord rules;
+    std::string code;
+  } cases[] = {
+      {{true, true, true, true, 4, 1, 6}, "2111451"},
+      {{false, false, false, false, 0, 0, 10}, "1220092"},
+      {{true, false, true, false, 9, 9, 1}, "1129901"},
+  };
+  for (const Case& c : cases) {
+    ExerciseRules = c.rules;
+    rulesCode = "x";
+    FormatRulesCode();
+    EXPECT_EQ(rulesCode, c.code);
+    ParseRulesCode();
+    FormatRulesCode();
+    EXPECT_EQ(rulesCode, c.code) << "round trip";
+  }
+}
+
+class RulesSettingsTest : public DriveTest {};
+
+TEST_F(RulesSettingsTest, FirstSevenCharactersOfTheFirstLine) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string code;
+  } cases[] = {
+      {"longer first line", "2111451 mot placé\r\n1220092\r\n", "2111451"},
+      {"seven, no line end", "1220092", "1220092"},
+      {"short line", "1xx\r\n2111451\r\n", "1xx"},
+      {"empty file", "", ""},
+      {"empty first line", "\r\n2111451\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    WriteHost("LACUNEX.CFG", c.file);
+    rulesCode = "9999999";
+    RunResult r = Run([] { ReadRulesSettings(); });
+    EXPECT_FALSE(r.scriptEnded) << c.name;  // no message, no wait
+    EXPECT_EQ(rulesCode, c.code) << c.name;
+  }
+}
+
+TEST_F(RulesSettingsTest, ReadInTheCurrentDirectoryNotUnderWorkDir) {
+  folder_.MakeDirectory("COURS");
+  WriteHost("COURS/LACUNEX.CFG", "1220092\r\n");
+  WriteHost("LACUNEX.CFG", "2111451\r\n");
+  Run([] {
+    WorkDir = "COURS\\";
+    ReadRulesSettings();
+  });
+  EXPECT_EQ(rulesCode, "2111451");
+}
+
+TEST_F(RulesSettingsTest, MissingFileIsReportedThenOneMoreKeyIsRead) {
+  struct Case {
+    const char* name;
+    Script script;
+    bool stops;
+  } cases[] = {
+      {"two keys", Script().Mark("shown").Key('a').Key('b'), false},
+      {"click then key", Script().Mark("shown").Click(40, 14).Key('b'), false},
+      {"ESC at the message", Script().Mark("shown").Esc(), true},
+      {"ESC after it", Script().Mark("shown").Key('a').Esc(), true},
+  };
+  for (const Case& c : cases) {
+    rulesCode = "1220092";
+    bool returned = false;
+    RunResult r = RunScripted(
+        c.script,
+        [&] {
+          ResetMouse();
+          ReadRulesSettings();
+          returned = true;
+        },
+        Options());
+    std::string text = "                 FICHIER DE REGLES ABSENT.    Frapper <ESC>";
+    EXPECT_EQ(r.marks["shown"].Row(14), text + std::string(80 - text.size(), ' ')) << c.name;
+    EXPECT_EQ(r.exited, c.stops) << c.name;
+    EXPECT_EQ(returned, !c.stops) << c.name;
+    EXPECT_EQ(rulesCode, "1220092") << c.name;  // unchanged
+  }
+}
+
+TEST_F(RulesSettingsTest, OneKeyIsNotEnoughAfterTheMessage) {
+  bool returned = false;
+  RunResult r = Run(
+      [&] {
+        ReadRulesSettings();
+        returned = true;
+      },
+      Script().Key('a'));
+  EXPECT_TRUE(r.scriptEnded);
+  EXPECT_FALSE(returned);
+}
+
+}  // namespace
