@@ -48,8 +48,6 @@ volatile sig_atomic_t gStopSignal = 0;  // SIGTERM, SIGHUP or SIGINT arrived
 volatile sig_atomic_t gResized = 0;
 int gWakePipe[2] = {-1, -1};  // a signal wakes the poll() through it
 
-void (*gHangupHandler)() = nullptr;
-
 void WakeUp() {
   if (gWakePipe[1] >= 0) {
     int saved = errno;
@@ -659,7 +657,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
   for (;;) {
     if (gStopSignal) {
       s.hangupSignal = gStopSignal;
-      backend.Exit(128 + s.hangupSignal);
+      backend.Exit(0);
     }
     uint64_t now = MonotonicMs();
     int timeout = now < end ? static_cast<int>(end - now) : 0;
@@ -686,7 +684,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
           s.decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), now, s.events);
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
           s.hangupSignal = SIGHUP;  // the terminal is gone
-          backend.Exit(128 + SIGHUP);
+          backend.Exit(0);
         }
         pollfd more = {s.in, POLLIN, 0};
         if (poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
@@ -706,7 +704,7 @@ void TerminalBackend::Poll(int waitMs) {
     // The hangup handler waits for input that will never come: end now.
     if (waitMs > 0) {
       Stop();
-      std::_Exit(128 + s.hangupSignal);
+      std::_Exit(0);
     }
     return;
   }
@@ -736,15 +734,13 @@ void TerminalBackend::Exit(int code) {
   State& s = *s_;
   if (s.hangupSignal != 0 && !s.hangingUp && s.started) {
     s.hangingUp = true;
-    if (gHangupHandler) gHangupHandler();
+    RunHangupHandler();
   }
   Stop();
   std::exit(code);
 }
 
 // ---- Entry --------------------------------------------------------------------------
-
-void SetHangupHandler(void (*handler)()) { gHangupHandler = handler; }
 
 int RunInTerminal(int argc, char** argv, void (*program)()) {
   SetParams(argc, argv);
