@@ -255,6 +255,8 @@ struct TerminalBackend::State {
   bool tooSmall = false;
   int shownVisibility = -1;
   int shownShape = -1;
+  int shownCursorColumn = 0;  // 0: the cursor is not shown
+  int shownCursorRow = 0;
   uint64_t lastPresentMs = 0;
 
   std::vector<struct sigaction> savedActions;
@@ -546,6 +548,22 @@ void TerminalBackend::Present() {
   Display d = CurrentDisplay();
   bool mono = d.monochrome || s.colours == State::Colours::None;
   bool all = !s.shadowValid || mono != s.shadowMono;
+  bool visible = d.cursor != CursorShape::Hidden && d.cursorColumn >= 1 &&
+                 d.cursorColumn <= kScreenColumns && d.cursorRow >= 1 &&
+                 d.cursorRow <= kScreenRows;
+  bool block = d.cursor == CursorShape::Block;
+  int shape = block ? 2 : 4;  // steady block, steady underline (DECSCUSR)
+  // Without DECSCUSR the block is the terminal's "very visible" cursor.
+  int visibility = !visible ? 0 : (block && s.cursorShape.empty()) ? 2 : 1;
+  // A program waiting for a key asks again and again: when nothing changed
+  // there is nothing to do at all.
+  if (!all && std::memcmp(s.shadow.data(), d.cells, kScreenBytes) == 0 &&
+      visibility == s.shownVisibility && (visible ? d.cursorColumn : 0) == s.shownCursorColumn &&
+      (visible ? d.cursorRow : 0) == s.shownCursorRow &&
+      (!visible || s.cursorShape.empty() || shape == s.shownShape)) {
+    s.lastPresentMs = MonotonicMs();
+    return;
+  }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       int k = (row * kScreenColumns + column) * 2;
@@ -596,11 +614,6 @@ void TerminalBackend::Present() {
   s.shadowValid = true;
 
   // The cursor: shown where the console's is, underline or block.
-  bool visible = d.cursor != CursorShape::Hidden && d.cursorColumn >= 1 &&
-                 d.cursorColumn <= kScreenColumns && d.cursorRow >= 1 &&
-                 d.cursorRow <= kScreenRows;
-  bool block = d.cursor == CursorShape::Block;
-  int visibility = !visible ? 0 : (block && s.cursorShape.empty()) ? 2 : 1;
   if (visibility != s.shownVisibility) {
     curs_set(visibility);
     s.shownVisibility = visibility;
@@ -612,7 +625,8 @@ void TerminalBackend::Present() {
     leaveok(stdscr, TRUE);
   }
   refresh();
-  int shape = block ? 2 : 4;  // steady block, steady underline
+  s.shownCursorColumn = visible ? d.cursorColumn : 0;
+  s.shownCursorRow = visible ? d.cursorRow : 0;
   if (visible && !s.cursorShape.empty() && shape != s.shownShape) {
     WriteRaw(s.out, tiparm(s.cursorShape.c_str(), shape));
     s.shownShape = shape;
