@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/terminal.h"
+#include "documents/mainloop.h"
+
 namespace {
 
 // Printed as it stands: the terminal shows UTF-8.
@@ -33,5 +36,5 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  return 0;
+  return RunInTerminal(argc, argv, RunLacunier);
 }
