@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/dos.h"
 #include "console/terminal.h"
 #include "documents/mainloop.h"
 
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
+  ConfigurePrinterFromEnvironment();
   return RunInTerminal(argc, argv, RunLacunier);
 }
