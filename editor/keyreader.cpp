@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "console/screenarea.h"
+#include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
 
@@ -49,8 +50,6 @@ const std::array<AccentEntry, 12> AccentMap = {{
     {"$Alt-O", '\xA2'},  // ó
     {"$Alt-U", '\xA3'},  // ú
 }};
-
-MouseWindowRecord MouseWindow;
 
 const std::string_view EditorKeySet =
     "$Ins$ESC$BS$G$D$H$B$Home$END$Shift-Ins$Shift-Del$Shift-CR$SO$Ctrl-Home$Ctrl-END$PgUp$PgDn"
@@ -107,23 +106,26 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
 // A button is held: "$MOUSE" at once inside the text window; a label's
 // token after the release; "" for a click anywhere else.
 KeyToken ReadClickAsToken() {
-  const WindowCell pointer = PointerCell();
-  const int x = pointer.column - MouseWindow.left;
-  const int y = pointer.row - MouseWindow.topOrigin;
+  const WindowCell pointer = PointerInTextWindow();
+  const int x = pointer.column;
+  const int y = pointer.row;
   ClickColumn = static_cast<int16_t>(x);
   ClickRow = static_cast<int16_t>(y);
-  if (x >= 0 && x < MouseWindow.width && y >= 1 && y <= MouseWindow.height) return "$MOUSE";
+  if (x >= 0 && x < EditorWindow.width && y >= 1 && y <= EditorWindow.height) return "$MOUSE";
   while (ButtonMask() != 0) {
   }
-  return LabelToken(y, MouseWindow.left + x);
+  return LabelToken(y, EditorWindow.left + x);
 }
 
 }  // namespace
 
-WindowCell PointerCell() {
-  // One query: the column and the row of the same moment.
+WindowCell PointerInTextWindow() {
+  // One query: the column and the row of the same moment, as PointerColumn
+  // and PointerRow would give them in the current window.
   const PixelPosition p = PointerPixels();
-  return {p.x / 8 + 1 - (WindowLeft() - 1), p.y / 8 + 1 - (WindowTop() - 1)};
+  const int column = p.x / 8 + 1 - (WindowLeft() - 1);
+  const int row = p.y / 8 + 1 - (WindowTop() - 1);
+  return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
 }
 
 KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys) {
