@@ -44,7 +44,10 @@ void FillScreen(int variant) {
   }
 }
 
-void BM_OneCellChange(benchmark::State& state) {
+// Updates the screen with change() before each Present and counts the bytes
+// that reach the terminal.
+template <typename Change>
+void MeasureUpdates(benchmark::State& state, Change change) {
   Rig rig;
   if (!rig.ok) {
     state.SkipWithError("no pseudo-terminal");
@@ -56,9 +59,7 @@ void BM_OneCellChange(benchmark::State& state) {
   std::size_t bytes = 0;
   int k = 0;
   for (auto _ : state) {
-    uint8_t* cell = ActiveScreen() + 2 * ((k * 37) % (kScreenColumns * kScreenRows));
-    cell[0] = static_cast<uint8_t>(cell[0] == 'z' ? 'y' : 'z');
-    ++k;
+    change(k++);
     rig.backend.Present();
     state.PauseTiming();
     bytes += rig.pty.Take().size();
@@ -67,25 +68,17 @@ void BM_OneCellChange(benchmark::State& state) {
   state.counters["bytes_per_update"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
+
+void BM_OneCellChange(benchmark::State& state) {
+  MeasureUpdates(state, [](int k) {
+    uint8_t* cell = ActiveScreen() + 2 * ((k * 37) % (kScreenColumns * kScreenRows));
+    cell[0] = static_cast<uint8_t>(cell[0] == 'z' ? 'y' : 'z');
+  });
+}
 BENCHMARK(BM_OneCellChange);
 
 void BM_FullRepaint(benchmark::State& state) {
-  Rig rig;
-  if (!rig.ok) {
-    state.SkipWithError("no pseudo-terminal");
-    return;
-  }
-  std::size_t bytes = 0;
-  int variant = 0;
-  for (auto _ : state) {
-    FillScreen(variant ^= 1);
-    rig.backend.Present();
-    state.PauseTiming();
-    bytes += rig.pty.Take().size();
-    state.ResumeTiming();
-  }
-  state.counters["bytes_per_update"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  MeasureUpdates(state, [](int k) { FillScreen(1 - k % 2); });
 }
 BENCHMARK(BM_FullRepaint);
 

@@ -248,6 +248,7 @@ struct TerminalBackend::State {
 
   KeyDecoder decoder;
   std::vector<InputEvent> events;
+  uint8_t droppedButtons = 0;  // presses beyond the screen, until released
 
   std::array<uint8_t, kScreenBytes> shadow{};
   bool shadowValid = false;
@@ -349,7 +350,12 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     return fail("terminal inconnu ou trop simple (variable TERM)");
   }
 
-  s.utf8 = ChooseUtf8Locale();
+  if (options.ascii) {
+    std::setlocale(LC_CTYPE, "C");
+    s.utf8 = false;
+  } else {
+    s.utf8 = ChooseUtf8Locale();
+  }
 
   tcgetattr(s.in, &gSavedTermios);
   gHaveSavedTermios = true;
@@ -648,13 +654,37 @@ bool TerminalBackend::MouseAvailable() { return s_->started && s_->mouse; }
 
 namespace {
 
-void Deliver(std::vector<InputEvent>& events) {
+// Hands the events to the console. A press beyond the 80 x 25 screen (in a
+// larger terminal) is not a click on the screen: it is dropped with the drag
+// and release of its button, so that it never lands, clamped, on a label at
+// the screen's edge.
+void Deliver(std::vector<InputEvent>& events, uint8_t& droppedButtons) {
   for (const auto& e : events) {
     if (e.kind == InputEvent::Kind::Key) {
       PushKey(e.key);
-    } else {
-      PushMouse(e.mouse);
+      continue;
     }
+    auto bit = static_cast<uint8_t>(1u << (e.mouse.button & 3));
+    bool outside = e.mouse.column > kScreenColumns || e.mouse.row > kScreenRows;
+    switch (e.mouse.action) {
+      case MouseAction::Press:
+        if (outside) {
+          droppedButtons |= bit;
+          continue;
+        }
+        droppedButtons &= static_cast<uint8_t>(~bit);
+        break;
+      case MouseAction::Release:
+        if (droppedButtons & bit) {
+          droppedButtons &= static_cast<uint8_t>(~bit);
+          continue;
+        }
+        break;
+      case MouseAction::Move:
+        if (droppedButtons & bit) continue;
+        break;
+    }
+    PushMouse(e.mouse);
   }
   events.clear();
 }
@@ -706,7 +736,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
     }
     s.decoder.Expire(now, s.events);
     bool delivered = !s.events.empty();
-    Deliver(s.events);
+    Deliver(s.events, s.droppedButtons);
     if ((delivered && untilInput) || now >= end) return;
   }
 }

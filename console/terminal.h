@@ -24,6 +24,9 @@ struct TerminalOptions {
   // Ask the terminal for mouse reports. The environment variable
   // LACUNIER_MOUSE=0 (or "off", "non") also says no.
   bool mouse = true;
+  // Draw in ASCII and the terminal's line drawing, as on a system without
+  // any UTF-8 locale (tests of that fallback).
+  bool ascii = false;
 };
 
 class TerminalBackend final : public Backend {

@@ -125,11 +125,12 @@ class TerminalRender : public ::testing::Test {
     backend_.Stop();
   }
 
-  void Start(const char* term = "xterm-256color") {
+  void Start(const char* term = "xterm-256color", bool ascii = false) {
     ASSERT_TRUE(pty_.ok());
     TerminalOptions o;
     o.inputFd = o.outputFd = pty_.slave();
     o.term = term;
+    o.ascii = ascii;
     o.handleSignals = false;
     std::string error;
     ASSERT_TRUE(backend_.Start(o, &error)) << error;
@@ -285,6 +286,19 @@ TEST_F(TerminalRender, EightColourTerminalShowsBrightTextBold) {
   EXPECT_TRUE(vt_.Cell(1 + 9 * 4, 3).attrs.bold) << "light blue is bold blue";
 }
 
+TEST_F(TerminalRender, WithoutUtf8TheBoxesAreLineDrawing) {
+  Start("xterm-256color", /*ascii=*/true);
+  WriteText(Cp437("┌─┐│╔═╗║└┘ Créer ¿ ░ ♦"));
+  Present();
+  EXPECT_EQ(vt_.Row(1, 22), "┌─┐│┌─┐│└┘ Creer ? ▒ ◆");
+  SetTextColour(14);
+  SetBackground(1);
+  WriteText("ok");
+  Present();
+  EXPECT_EQ(ColourIndex(vt_.Cell(23, 1).fg), 11);
+  EXPECT_EQ(ColourIndex(vt_.Cell(23, 1).bg), 4);
+}
+
 TEST_F(TerminalRender, SmallWindowShowsANoticeUntilResized) {
   Start();
   DrawColourChart();
@@ -348,6 +362,13 @@ TEST_F(TerminalRender, TypedKeysAndClicksReachTheConsole) {
   EXPECT_EQ(PointerPixels().x, 32);
   EXPECT_EQ(PointerPixels().y, 24);
   EXPECT_EQ(ButtonMask(), 0);
+
+  // Beyond the screen, in a larger terminal, a click is no click: nothing
+  // lands clamped on the edge's labels. The drag back in does not either.
+  pty_.Type("\x1b[<0;85;25M\x1b[<32;80;25M\x1b[<0;80;25m\x1b[<0;3;30M\x1b[<0;3;30mq");
+  EXPECT_EQ(ReadKey(), 'q');
+  EXPECT_EQ(ButtonMask(), 0);
+  EXPECT_EQ(PointerPixels().x, 32) << "the pointer stays where it was";
 
   // A lone Esc arrives once its short wait is over.
   pty_.Type("\x1b");
