@@ -12,32 +12,13 @@
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
+#include "tenpages.h"
 
 namespace {
 
-// 150 lines of French-looking words, 15 to a page, each page ending with an
-// empty line so that it keeps its page break.
-void FillStore() {
-  static const char* words[] = {"le", "petit", "chaperon", "rouge", "marchait", "dans", "la",
-                                "grande", "foret", "sombre", "et", "chantait"};
-  TextStore = TextStoreRecord{};
-  for (int i = 1; i <= kMaxLines; ++i) {
-    std::string line;
-    if (i % kPageLines != 0) {
-      for (int w = 0; line.size() < 60; ++w) {
-        if (!line.empty()) line += ' ';
-        line += words[(i * 7 + w) % 12];
-      }
-    }
-    TextStore.Lines[i] = line;
-    TextStore.Marks[i] = std::string(line.size(), (i % 3 == 0) ? Marked : Unmarked);
-  }
-  TextStore.LineCount = kMaxLines;
-}
-
 void LoadTenPages() {
   ResetConsole();
-  FillStore();
+  FillTenPages();
   FlattenTextStore();
   PrepareEditBuffer();
   EditBuffer.cursor = 0;
@@ -67,7 +48,7 @@ void BM_DrawEditorAtEnd(benchmark::State& state) { FullUpdate(state, 1.0); }
 // A store of lines shorter than the window comes back from the cut as it
 // went in, so the same store serves every round.
 void BM_FlattenAndSplitFullStore(benchmark::State& state) {
-  FillStore();
+  FillTenPages();
   for (auto _ : state) {
     FlattenTextStore();
     SplitEditBuffer();
@@ -80,7 +61,7 @@ void BM_FlattenAndSplitFullStore(benchmark::State& state) {
 void EditTenPages(const Script& script) {
   RunScripted(script, [] {
     MouseStartup();
-    FillStore();
+    FillTenPages();
     bool textChanged = false, marksChanged = false;
     EditTextStore(textChanged, marksChanged);
   });
