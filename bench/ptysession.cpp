@@ -31,6 +31,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/dos.h"
@@ -53,6 +54,7 @@ struct Options {
   int pacingMs = 80;  // a key every 80 ms at most: a quick typist, key repeat
   int quietMs = 30;   // a key's output is over after this long without a byte
   bool verbose = false;
+  bool trace = false;  // every key's bytes on stderr
 };
 Options gOptions;
 
@@ -124,6 +126,7 @@ class Terminal {
       if (n > 0) {
         if (bytes_ == 0) firstByteMs_ = NowMs() - startMs_;
         bytes_ += static_cast<std::size_t>(n);
+        captured_.append(buffer, static_cast<std::size_t>(n));
         lastByteMs_ = NowMs();
         vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
         Send();  // the answers to its queries
@@ -232,6 +235,7 @@ class Terminal {
   }
 
   std::size_t bytes() const { return bytes_; }
+  std::string TakeCaptured() { return std::exchange(captured_, {}); }
   double lastByteMs() const { return lastByteMs_; }
   double firstByteMs() const { return firstByteMs_; }
   double startMs() const { return startMs_; }
@@ -254,6 +258,7 @@ class Terminal {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   std::string pending_;
+  std::string captured_;
   int master_ = -1;
   pid_t pid_ = -1;
   bool closed_ = false;
@@ -316,7 +321,7 @@ Session ExerciseSession() {
   s.Keys("F3 (exercise mode)", FunctionKey(3), 1);
   for (int i = 0; i < 10; ++i) {
     s.Keys("Enter (exercise)", VTERM_KEY_ENTER, 1);
-    s.Keys("Right (exercise)", VTERM_KEY_RIGHT, 9);
+    s.Keys("Ctrl+Right (exercise)", VTERM_KEY_RIGHT, 1, VTERM_MOD_CTRL);
   }
   s.Keys("F4 (invert marks)", FunctionKey(4), 4);
   s.Keys("F3 (exercise mode)", FunctionKey(3), 1);
@@ -331,12 +336,13 @@ struct KindFigures {
   int answered = 0;  // keys with any output
   double latencyMs = 0;
   double cpuMs = 0;
+  int bells = 0;
 };
 
 struct Figures {
   bool ok = false;
   std::string error;
-  double firstByteMs = 0, firstScreenMs = 0, readyMs = 0, readyCpuMs = 0;
+  double firstByteMs = 0, firstScreenMs = 0, firstScreenCpuMs = 0, readyMs = 0, readyCpuMs = 0;
   int editKeys = 0;
   double editBytes = 0, editCpuMs = 0, editWallMs = 0;
   double totalBytes = 0, totalCpuMs = 0, maxRssKb = 0;
@@ -355,6 +361,7 @@ KindFigures& KindOf(Figures& f, const std::string& kind) {
 void Measure(Terminal& t, const Stroke& s, Figures& f) {
   double cpu0 = t.CpuMs();
   std::size_t bytes0 = t.bytes();
+  t.TakeCaptured();
   double sent = NowMs();
   Press(t, s);
   t.WaitQuiet(sent, gOptions.quietMs);
@@ -367,6 +374,18 @@ void Measure(Terminal& t, const Stroke& s, Figures& f) {
     k.latencyMs += t.lastByteMs() - sent;
   }
   k.cpuMs += t.CpuMs() - cpu0;
+  const std::string output = t.TakeCaptured();
+  // A key the program refused rings: its figures would be those of nothing.
+  if (output.find('\a') != std::string::npos) ++k.bells;
+  if (gOptions.trace) {
+    std::string shown;
+    for (unsigned char c : output) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, c == 0x1B ? "\\e" : (c < 0x20 || c == 0x7F) ? "\\x%02X" : "%c", c);
+      shown += hex;
+    }
+    std::fprintf(stderr, "%s: %zu: %s\n", s.kind.c_str(), bytes, shown.c_str());
+  }
   t.Idle(sent + gOptions.pacingMs);
 }
 
@@ -414,6 +433,7 @@ bool RunOnce(const Program& p, const std::string& dir, Figures& f) {
   if (!t.WaitUntil([&] { return p.firstScreen(t); }, 15000)) return Fail(f, t, "no first screen");
   f.firstByteMs = t.firstByteMs();
   f.firstScreenMs = t.lastByteMs() - t.startMs();
+  f.firstScreenCpuMs = t.CpuMs();
   if (!p.open(t)) return Fail(f, t, "the document was not shown");
   t.WaitQuiet(NowMs(), gOptions.quietMs);
   f.readyMs = t.lastByteMs() - t.startMs();
@@ -426,6 +446,9 @@ bool RunOnce(const Program& p, const std::string& dir, Figures& f) {
   f.editBytes = static_cast<double>(t.bytes() - bytes0);
   f.editCpuMs = t.CpuMs() - cpu0;
   f.editWallMs = NowMs() - wall0;
+  for (const auto& [kind, k] : f.kinds)
+    if (k.bells > 0 && p.name == "lacunier")
+      std::fprintf(stderr, "warning: lacunier rang at %d of %d keys \"%s\"\n", k.bells, k.keys, kind.c_str());
 
   if (!p.saveAndQuit(t)) return Fail(f, t, "saving and quitting failed");
   rusage u{};
@@ -589,6 +612,8 @@ void Report(const std::vector<Column>& columns, const Column& exercise) {
   PrintRow(columns, "peak memory KB (ru_maxrss)", "%.0f", [](const Figures& f) { return f.maxRssKb; }, true);
   PrintRow(columns, "start: first byte, ms", "%.1f", [](const Figures& f) { return f.firstByteMs; }, true);
   PrintRow(columns, "start: first screen drawn, ms", "%.1f", [](const Figures& f) { return f.firstScreenMs; }, true);
+  PrintRow(columns, "start: CPU ms until the first screen", "%.1f",
+           [](const Figures& f) { return f.firstScreenCpuMs; }, true);
   PrintRow(columns, "start: CPU ms until the document is shown", "%.1f",
            [](const Figures& f) { return f.readyCpuMs; }, true);
 
@@ -650,6 +675,7 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--pacing") gOptions.pacingMs = std::max(1, std::atoi(value().c_str()));
     else if (a == "--quiet") gOptions.quietMs = std::max(1, std::atoi(value().c_str()));
     else if (a == "--verbose") gOptions.verbose = true;
+    else if (a == "--trace") gOptions.trace = true;
     else return false;
   }
   return !gOptions.lacunier.empty();
@@ -661,7 +687,7 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --lacunier PATH [--nano PATH] [--vim PATH] [--runs N] [--pacing MS] "
-                 "[--quiet MS] [--verbose]\n",
+                 "[--quiet MS] [--verbose] [--trace]\n",
                  argv[0]);
     return 2;
   }

@@ -65,16 +65,21 @@ uint32_t gRandSeed = 0;
 
 // Consecutive input queries that found nothing with no output, delay or
 // input in between. The first few only look (a loop may check the keyboard
-// and the mouse in turn while it animates); later ones wait a little longer
-// each time, so a polling loop sleeps instead of spinning and still answers
-// at once when input arrives.
+// and the mouse in turn while it animates); later ones wait, so a polling
+// loop sleeps instead of spinning. Arriving input ends a wait at once: the
+// tick only bounds how late a loop that watches the clock sees the time
+// pass, and each tick that runs out wakes the program for nothing. So it
+// starts short and doubles, up to a second for a program left waiting.
 int gIdleStreak = 0;
 constexpr int kFreeLooks = 3;
+constexpr int kFirstTickMs = 100;
+constexpr int kLongestTickMs = 1000;
 
 void IdlePoll() {
   int wait = 0;
-  if (gIdleStreak >= kFreeLooks) wait = std::min(1 << std::min(gIdleStreak - kFreeLooks + 1, 6), 50);
-  ++gIdleStreak;
+  if (gIdleStreak >= kFreeLooks)
+    wait = std::min(kFirstTickMs << std::min(gIdleStreak - kFreeLooks, 4), kLongestTickMs);
+  if (gIdleStreak < kFreeLooks + 4) ++gIdleStreak;
   gBackend->Poll(wait);
 }
 

@@ -389,6 +389,10 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);
+  // We read the terminal ourselves and hold the screen back while keys are
+  // queued: ncurses need not look for typed keys at every update (two
+  // polls each time) nor cut an update short when it finds some.
+  typeahead(-1);
   // Every byte reaches us as typed: no flow control, no CR translation, no
   // eighth bit stripped.
   termios t{};
@@ -508,9 +512,53 @@ void TerminalBackend::Stop() {
 
 // ---- Output -------------------------------------------------------------------------
 
+namespace {
+
+// The cursor the console's state asks for, in the terminal's terms.
+struct WantedCursor {
+  bool visible;
+  int shape;       // DECSCUSR: 2 steady block, 4 steady underline
+  int visibility;  // curs_set
+};
+
+WantedCursor CursorOf(const Display& d, bool hasShapes) {
+  bool visible = d.cursor != CursorShape::Hidden && d.cursorColumn >= 1 &&
+                 d.cursorColumn <= kScreenColumns && d.cursorRow >= 1 &&
+                 d.cursorRow <= kScreenRows;
+  bool block = d.cursor == CursorShape::Block;
+  // Without DECSCUSR the block is the terminal's "very visible" cursor.
+  return {visible, block ? 2 : 4, !visible ? 0 : (block && !hasShapes) ? 2 : 1};
+}
+
+}  // namespace
+
+// True when the terminal shows the display as it stands: same cells, same
+// way of showing colours, same cursor.
+static bool ShownAlready(const TerminalBackend::State& s, const Display& d, bool mono,
+                         const WantedCursor& c) {
+  return s.shadowValid && mono == s.shadowMono &&
+         std::memcmp(s.shadow.data(), d.cells, kScreenBytes) == 0 &&
+         c.visibility == s.shownVisibility &&
+         (c.visible ? d.cursorColumn : 0) == s.shownCursorColumn &&
+         (c.visible ? d.cursorRow : 0) == s.shownCursorRow &&
+         (!c.visible || s.cursorShape.empty() || c.shape == s.shownShape);
+}
+
 void TerminalBackend::Present() {
   State& s = *s_;
   if (!s.started || s.hangingUp) return;
+  // A program waiting for a key asks again and again: when nothing changed
+  // there is nothing to do at all, not even a look at the terminal's size,
+  // since SIGWINCH tells of a resize. (Without our handler the size is
+  // checked at every call.)
+  if (s.options.handleSignals && !gResized && s.shadowValid) {
+    Display d = CurrentDisplay();
+    bool mono = d.monochrome || s.colours == State::Colours::None;
+    if (s.tooSmall || ShownAlready(s, d, mono, CursorOf(d, !s.cursorShape.empty()))) {
+      s.lastPresentMs = MonotonicMs();
+      return;
+    }
+  }
   set_term(s.screen);
 
   int rows, columns;
@@ -554,19 +602,11 @@ void TerminalBackend::Present() {
   Display d = CurrentDisplay();
   bool mono = d.monochrome || s.colours == State::Colours::None;
   bool all = !s.shadowValid || mono != s.shadowMono;
-  bool visible = d.cursor != CursorShape::Hidden && d.cursorColumn >= 1 &&
-                 d.cursorColumn <= kScreenColumns && d.cursorRow >= 1 &&
-                 d.cursorRow <= kScreenRows;
-  bool block = d.cursor == CursorShape::Block;
-  int shape = block ? 2 : 4;  // steady block, steady underline (DECSCUSR)
-  // Without DECSCUSR the block is the terminal's "very visible" cursor.
-  int visibility = !visible ? 0 : (block && s.cursorShape.empty()) ? 2 : 1;
-  // A program waiting for a key asks again and again: when nothing changed
-  // there is nothing to do at all.
-  if (!all && std::memcmp(s.shadow.data(), d.cells, kScreenBytes) == 0 &&
-      visibility == s.shownVisibility && (visible ? d.cursorColumn : 0) == s.shownCursorColumn &&
-      (visible ? d.cursorRow : 0) == s.shownCursorRow &&
-      (!visible || s.cursorShape.empty() || shape == s.shownShape)) {
+  const WantedCursor cursor = CursorOf(d, !s.cursorShape.empty());
+  const bool visible = cursor.visible;
+  const int shape = cursor.shape;
+  const int visibility = cursor.visibility;
+  if (ShownAlready(s, d, mono, cursor)) {
     s.lastPresentMs = MonotonicMs();
     return;
   }
