@@ -246,6 +246,11 @@ struct TerminalBackend::State {
   std::string cursorShape;  // the Ss capability (DECSCUSR), or empty
   std::string modesOff;     // the keyboard, paste and mouse modes put back
 
+  // SIGWINCH tells of every resize: our handler is in and the terminal is
+  // the process's controlling terminal. Otherwise every update asks the
+  // kernel for the size.
+  bool resizeSignalled = false;
+
   KeyDecoder decoder;
   std::vector<InputEvent> events;
   uint8_t droppedButtons = 0;  // presses beyond the screen, until released
@@ -361,6 +366,7 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   gHaveSavedTermios = true;
   // Handlers go in before ncurses starts, so that it leaves these signals to us.
   if (options.handleSignals) InstallSignals(s.savedActions);
+  s.resizeSignalled = options.handleSignals && tcgetsid(s.in) == getsid(0);
 
   int dupIn = dup(s.in);
   int dupOut = dup(s.out);
@@ -548,10 +554,9 @@ void TerminalBackend::Present() {
   State& s = *s_;
   if (!s.started || s.hangingUp) return;
   // A program waiting for a key asks again and again: when nothing changed
-  // there is nothing to do at all, not even a look at the terminal's size,
-  // since SIGWINCH tells of a resize. (Without our handler the size is
-  // checked at every call.)
-  if (s.options.handleSignals && !gResized && s.shadowValid) {
+  // there is nothing to do at all, not even a look at the terminal's size
+  // when SIGWINCH tells of a resize.
+  if (s.resizeSignalled && !gResized && s.shadowValid) {
     Display d = CurrentDisplay();
     bool mono = d.monochrome || s.colours == State::Colours::None;
     if (s.tooSmall || ShownAlready(s, d, mono, CursorOf(d, !s.cursorShape.empty()))) {

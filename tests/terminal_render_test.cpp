@@ -7,6 +7,7 @@
 #if defined(LACUNIER_HAVE_VTERM)
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -400,8 +401,10 @@ struct ChildRun {
 
 // Runs the program on the pty in a child process (with the signal handling
 // on), does poke to it once the terminal is taken, and collects the end.
+// controlling: the pty becomes the child's controlling terminal, so that
+// the kernel sends it SIGWINCH.
 template <typename Program, typename Poke>
-ChildRun RunChild(Pty& pty, Program program, Poke poke) {
+ChildRun RunChild(Pty& pty, Program program, Poke poke, bool controlling = false) {
   ChildRun r;
   int report[2];
   if (pipe(report) != 0) return r;
@@ -410,6 +413,7 @@ ChildRun RunChild(Pty& pty, Program program, Poke poke) {
     close(pty.master());  // only the parent holds the terminal's other side
     close(report[0]);
     gReportFd = report[1];
+    if (controlling && (setsid() < 0 || ioctl(pty.slave(), TIOCSCTTY, 0) != 0)) _exit(92);
     ResetConsole();
     static TerminalBackend backend;
     TerminalOptions o;
@@ -460,6 +464,33 @@ TEST(TerminalStop, SigtermSavesAndPutsTheTerminalBack) {
   EXPECT_EQ(WEXITSTATUS(r.status), 0) << "the program always ends with 0";
   EXPECT_EQ(r.report, "saved");
   ExpectTerminalPutBack(r, pty);
+}
+
+// A program that waits with its screen unchanged does not look at the
+// terminal's size; the resize signal must still bring the whole screen back.
+TEST(TerminalResize, SignalRepaintsAnUnchangedScreen) {
+  Pty pty(kScreenColumns, kScreenRows);
+  std::string afterResize;
+  ChildRun r = RunChild(
+      pty,
+      [] {
+        WriteText("Bonjour");
+        WaitForKeys();
+      },
+      [&](pid_t pid) {
+        usleep(200000);  // the program is well into its waiting
+        pty.Take();
+        pty.Resize(100, 30);
+        for (int k = 0; k < 200 && afterResize.find("Bonjour") == std::string::npos; ++k) {
+          usleep(10000);
+          afterResize += pty.Take();
+        }
+        kill(pid, SIGTERM);
+      },
+      true);
+  ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0);
+  EXPECT_NE(afterResize.find("Bonjour"), std::string::npos) << "repainted after the resize";
 }
 
 TEST(TerminalStop, TerminalGoneSavesAndEnds) {
