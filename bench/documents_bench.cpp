@@ -1,4 +1,6 @@
-// Saving and loading a full document: ten pages of 15 lines, 800 marked words.
+// Saving and loading a full document (ten pages of 15 lines, 800 marked
+// words), and the program's start-up up to the open dialog and up to a
+// 10-page document on the screen.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -6,11 +8,14 @@
 #include <string>
 
 #include "console/dos.h"
+#include "console/scripted.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
+#include "documents/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "rules/rulesrecord.h"
+#include "tenpages.h"
 
 namespace {
 
@@ -51,21 +56,24 @@ void SaveDocument() {
   WriteExerciseFile("FABLE.LXX");
 }
 
-// The page loop of the main loop: every page read from the start of the file.
-int LoadDocument() {
+// The main loop's loading: every page read from the start of the file, its
+// marks applied, its lines built into the store.
+void LoadDocument() {
   ClearRecordTable();
   OpenName = "FABLE.LXX";
+  TextStore = TextStoreRecord();
   lastPage = 0;
-  int selected = 0;
   for (int page = 1; page == 1 || page <= lastPage; ++page) {
-    PageGrid = PageGridRecord();
-    if (!OpenDocumentFile(page == 1) || !ReadPage(page)) return -1;
+    ClearPageGrid();
+    if (!OpenDocumentFile(page == 1)) return;
+    TextName = OpenName;
+    bool read = ReadPage(page);
     CloseDocumentFile();
+    if (!read) return;
     ApplyMarkRecords(page);
-    for (int l = 1; l <= kPageLines; ++l)
-      for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) selected += PageGrid.Tokens[l][t].selected ? 1 : 0;
+    BuildPageLines(page);
+    TextStore.LineCount += kPageLines;
   }
-  return selected;
 }
 
 void BM_SaveTenPagesWith800Marks(benchmark::State& state) {
@@ -79,13 +87,49 @@ void BM_LoadTenPagesWith800Marks(benchmark::State& state) {
   ScratchDrive drive;
   FillFullDocument();
   SaveDocument();
+  const TextStoreRecord saved = TextStore;
   for (auto _ : state) {
-    int selected = LoadDocument();
-    if (selected != kMaxRecords) state.SkipWithError("marks lost");
-    benchmark::DoNotOptimize(selected);
+    LoadDocument();
+    benchmark::ClobberMemory();
   }
+  // What was loaded is what was saved, every mark included.
+  bool whole = TextStore.LineCount == kMaxLines;
+  int marked = 0;
+  for (int i = 1; i <= kMaxLines; ++i) {
+    std::string_view line = TextStore.Lines[i].view(), marks = TextStore.Marks[i].view();
+    whole = whole && line == saved.Lines[i].view() && marks == saved.Marks[i].view();
+    for (std::size_t j = 0; j < line.size(); ++j)
+      marked += line[j] != ' ' && (j == 0 || line[j - 1] == ' ') && marks[j] == Marked ? 1 : 0;
+  }
+  if (!whole) state.SkipWithError("the document did not come back whole");
+  else if (marked != kMaxRecords) state.SkipWithError("marks lost");
+  state.counters["marked_words"] = marked;
 }
 BENCHMARK(BM_LoadTenPagesWith800Marks)->Unit(benchmark::kMillisecond);
+
+// The scripted console's clock is virtual: the opening animation's and the
+// title's own delays take no time, what is measured is the program's work.
+// The key ends the animation, as a teacher's would.
+void StartUp(benchmark::State& state, const Script& script, const std::string& expected) {
+  ScratchDrive drive;
+  FillTenPages();
+  WriteTextFile("FABLE.LXO", "FABLE.LXO");
+  RunOptions o;
+  o.drive = drive.path.string();
+  RunResult r;
+  for (auto _ : state) r = RunScripted(script, [] { RunLacunier(); }, o);
+  if (r.screen.Text().find(expected) == std::string::npos) state.SkipWithError("not on the screen");
+}
+
+void BM_StartUpToOpenDialog(benchmark::State& state) {
+  StartUp(state, Script().Key(' '), "FICHIER : ....");
+}
+BENCHMARK(BM_StartUpToOpenDialog)->Unit(benchmark::kMicrosecond);
+
+void BM_StartUpAndOpenTenPages(benchmark::State& state) {
+  StartUp(state, Script().Key(' ').Type("FABLE.LXO").Enter(), TenPagesLine(1).substr(0, 30));
+}
+BENCHMARK(BM_StartUpAndOpenTenPages)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -343,6 +343,7 @@ struct Figures {
   bool ok = false;
   std::string error;
   double firstByteMs = 0, firstScreenMs = 0, firstScreenCpuMs = 0, readyMs = 0, readyCpuMs = 0;
+  double dialogCpuMs = 0;  // LACUNIER: the open dialog, the title over
   int editKeys = 0;
   double editBytes = 0, editCpuMs = 0, editWallMs = 0;
   double totalBytes = 0, totalCpuMs = 0, maxRssKb = 0;
@@ -412,7 +413,7 @@ struct Program {
   // The first screen the program draws.
   std::function<bool(Terminal&)> firstScreen;
   // From the first screen to the document on the screen, ready for editing.
-  std::function<bool(Terminal&)> open;
+  std::function<bool(Terminal&, Figures&)> open;
   // From the end of the editing to the program's exit.
   std::function<bool(Terminal&)> saveAndQuit;
   Session session;
@@ -434,7 +435,7 @@ bool RunOnce(const Program& p, const std::string& dir, Figures& f) {
   f.firstByteMs = t.firstByteMs();
   f.firstScreenMs = t.lastByteMs() - t.startMs();
   f.firstScreenCpuMs = t.CpuMs();
-  if (!p.open(t)) return Fail(f, t, "the document was not shown");
+  if (!p.open(t, f)) return Fail(f, t, "the document was not shown");
   t.WaitQuiet(NowMs(), gOptions.quietMs);
   f.readyMs = t.lastByteMs() - t.startMs();
   f.readyCpuMs = t.CpuMs();
@@ -473,9 +474,11 @@ Program Lacunier(const std::string& path, Session session, bool save) {
   p.readyText = kFirstWords;
   // The opening animation's first symbol.
   p.firstScreen = [](Terminal& t) { return !t.ScreenBlank(); };
-  p.open = [](Terminal& t) {
+  p.open = [](Terminal& t, Figures& f) {
     Slowly(t, " ");  // ends the animation; the title follows
     if (!t.WaitFor("FICHIER : ....")) return false;
+    t.WaitQuiet(NowMs(), gOptions.quietMs);
+    f.dialogCpuMs = t.CpuMs();
     Slowly(t, "FABLE.LXO");
     t.Key(VTERM_KEY_ENTER);
     return t.WaitFor(kFirstWords) && t.WaitFor(" FABLE.LXO ");
@@ -508,7 +511,7 @@ Program Nano(const std::string& path) {
   p.argv = {path, "--ignorercfiles", "fable.txt"};
   p.readyText = kFirstWords;
   p.firstScreen = [](Terminal& t) { return t.ScreenText().find(kFirstWords) != std::string::npos; };
-  p.open = [](Terminal&) { return true; };
+  p.open = [](Terminal&, Figures&) { return true; };
   p.saveAndQuit = [](Terminal& t) {
     Slowly(t, "s", VTERM_MOD_CTRL);
     if (!t.WaitFor("Wrote")) return false;
@@ -525,7 +528,7 @@ Program Vim(const std::string& path) {
   p.argv = {path, "--clean", "fable.txt"};
   p.readyText = kFirstWords;
   p.firstScreen = [](Terminal& t) { return t.ScreenText().find(kFirstWords) != std::string::npos; };
-  p.open = [](Terminal& t) {
+  p.open = [](Terminal& t, Figures&) {
     Slowly(t, "i");  // every edit of the session is made in insert mode
     return t.WaitFor("-- INSERT --");
   };
@@ -614,6 +617,8 @@ void Report(const std::vector<Column>& columns, const Column& exercise) {
   PrintRow(columns, "start: first screen drawn, ms", "%.1f", [](const Figures& f) { return f.firstScreenMs; }, true);
   PrintRow(columns, "start: CPU ms until the first screen", "%.1f",
            [](const Figures& f) { return f.firstScreenCpuMs; }, true);
+  PrintRow(columns, "start: CPU ms until the open dialog (title over)", "%.1f",
+           [](const Figures& f) { return f.dialogCpuMs; }, false);
   PrintRow(columns, "start: CPU ms until the document is shown", "%.1f",
            [](const Figures& f) { return f.readyCpuMs; }, true);
 

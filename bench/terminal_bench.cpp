@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/keydecoder.h"
+#include "console/mouse.h"
 #include "console/terminal.h"
 #include "support/pty.h"
 
@@ -89,24 +90,36 @@ double ThreadCpuMs() {
          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
-// The program waiting for a key as it does everywhere: KeyWaiting in a
-// loop. CPU of this thread only (the pty's reader thread is the test rig).
+// The program waiting for a key as the editor does: KeyWaiting and a
+// button query in turn. CPU of this thread only (the pty's reader thread
+// is the test rig), for the first second of waiting (short ticks) and for
+// the four seconds after it (the long tick a program left waiting has).
 void BM_WaitForKeyCpu(benchmark::State& state) {
   Rig rig;
   if (!rig.ok) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  double cpuMs = 0, wallMs = 0;
+  MouseStartup();
+  double firstCpu = 0, firstWall = 0, laterCpu = 0, laterWall = 0;
   for (auto _ : state) {
-    double cpu0 = ThreadCpuMs();
-    uint64_t start = ClockMilliseconds();
-    while (ClockMilliseconds() - start < 2000) benchmark::DoNotOptimize(KeyWaiting());
-    wallMs += static_cast<double>(ClockMilliseconds() - start);
-    cpuMs += ThreadCpuMs() - cpu0;
+    auto wait = [](uint64_t ms, double& cpu, double& wall) {
+      double cpu0 = ThreadCpuMs();
+      uint64_t start = ClockMilliseconds();
+      while (ClockMilliseconds() - start < ms) {
+        benchmark::DoNotOptimize(KeyWaiting());
+        benchmark::DoNotOptimize(ButtonMask());
+      }
+      wall += static_cast<double>(ClockMilliseconds() - start);
+      cpu += ThreadCpuMs() - cpu0;
+    };
+    WriteChar('x');  // activity: the waiting starts afresh
+    wait(1000, firstCpu, firstWall);
+    wait(4000, laterCpu, laterWall);
   }
-  state.counters["cpu_ms_per_s"] = benchmark::Counter(cpuMs * 1000.0 / wallMs);
-  state.counters["cpu_percent"] = benchmark::Counter(cpuMs * 100.0 / wallMs);
+  state.counters["first_s_cpu_ms"] = benchmark::Counter(firstCpu * 1000.0 / firstWall);
+  state.counters["later_cpu_ms_per_s"] = benchmark::Counter(laterCpu * 1000.0 / laterWall);
+  state.counters["later_cpu_percent"] = benchmark::Counter(laterCpu * 100.0 / laterWall);
 }
 BENCHMARK(BM_WaitForKeyCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
