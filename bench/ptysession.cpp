@@ -577,11 +577,18 @@ void PrintRow(const std::vector<Column>& columns, const char* label, const char*
               const std::function<double(const Figures&)>& get, bool ratio) {
   std::printf("| %s |", label);
   for (const auto& c : columns) {
+    double v = c.Med(get);
+    if (!ratio && v == 0) {
+      std::printf(" - |");  // a figure of that program alone
+      continue;
+    }
     std::printf(" ");
-    std::printf(format, c.Med(get));
+    std::printf(format, v);
     std::printf(" |");
   }
-  if (ratio) {
+  if (!ratio) {
+    for (std::size_t k = 1; k < columns.size(); ++k) std::printf(" - |");
+  } else {
     double mine = columns[0].Med(get);
     for (std::size_t k = 1; k < columns.size(); ++k) {
       double other = columns[k].Med(get);
@@ -655,6 +662,7 @@ void Report(const std::vector<Column>& columns, const Column& exercise) {
                     c->Med([&](const Figures& f) { return kindValue(f, kind, 1); }),
                     c->Med([&](const Figures& f) { return kindValue(f, kind, 2); }));
       }
+      for (std::size_t k = cols.size(); k < columns.size(); ++k) std::printf(" - |");
       std::printf("\n");
     }
   };
