@@ -408,8 +408,6 @@ void Slowly(Terminal& t, const std::string& text, VTermModifier mod = VTERM_MOD_
 struct Program {
   std::string name;
   std::vector<std::string> argv;
-  // Shown once the document is on the screen.
-  std::string readyText;
   // The first screen the program draws.
   std::function<bool(Terminal&)> firstScreen;
   // From the first screen to the document on the screen, ready for editing.
@@ -471,7 +469,6 @@ Program Lacunier(const std::string& path, Session session, bool save) {
   Program p;
   p.name = "lacunier";
   p.argv = {path};
-  p.readyText = kFirstWords;
   // The opening animation's first symbol.
   p.firstScreen = [](Terminal& t) { return !t.ScreenBlank(); };
   p.open = [](Terminal& t, Figures& f) {
@@ -505,29 +502,30 @@ Program Lacunier(const std::string& path, Session session, bool save) {
   return p;
 }
 
-Program Nano(const std::string& path) {
+// nano and vim show the text at once, ready for editing.
+Program Peer(const std::string& name, std::vector<std::string> argv) {
   Program p;
-  p.name = "nano";
-  p.argv = {path, "--ignorercfiles", "fable.txt"};
-  p.readyText = kFirstWords;
+  p.name = name;
+  p.argv = std::move(argv);
   p.firstScreen = [](Terminal& t) { return t.ScreenText().find(kFirstWords) != std::string::npos; };
   p.open = [](Terminal&, Figures&) { return true; };
+  p.session = EditingSession();
+  return p;
+}
+
+Program Nano(const std::string& path) {
+  Program p = Peer("nano", {path, "--ignorercfiles", "fable.txt"});
   p.saveAndQuit = [](Terminal& t) {
     Slowly(t, "s", VTERM_MOD_CTRL);
     if (!t.WaitFor("Wrote")) return false;
     Slowly(t, "x", VTERM_MOD_CTRL);
     return true;
   };
-  p.session = EditingSession();
   return p;
 }
 
 Program Vim(const std::string& path) {
-  Program p;
-  p.name = "vim";
-  p.argv = {path, "--clean", "fable.txt"};
-  p.readyText = kFirstWords;
-  p.firstScreen = [](Terminal& t) { return t.ScreenText().find(kFirstWords) != std::string::npos; };
+  Program p = Peer("vim", {path, "--clean", "fable.txt"});
   p.open = [](Terminal& t, Figures&) {
     Slowly(t, "i");  // every edit of the session is made in insert mode
     return t.WaitFor("-- INSERT --");
@@ -538,7 +536,6 @@ Program Vim(const std::string& path) {
     Slowly(t, VTERM_KEY_ENTER);
     return true;
   };
-  p.session = EditingSession();
   return p;
 }
 
