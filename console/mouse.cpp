@@ -33,7 +33,7 @@ uint16_t ButtonMask() { return driver::Query().buttons; }
 bool LeftButtonDown() { return (driver::Query().buttons & 1) != 0; }
 
 PixelPosition PointerPixels() {
-  driver::State s = driver::Query();
+  driver::State s = driver::Current();
   return {s.x, s.y};
 }
 
