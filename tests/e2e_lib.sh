@@ -84,6 +84,27 @@ expect_row() {
   have: [$have]"
 }
 
+# cols N FIRST TEXT: as many characters of screen row N from column FIRST as
+# TEXT has (blanks where capture-pane dropped the end of the row).
+cols() {
+  row "$1" | perl -CSA -e '$_ = <STDIN> // ""; chomp;
+    print substr($_ . (" " x 80), $ARGV[0] - 1, length $ARGV[1]), "\n"' "$2" "$3"
+}
+cols_are() { [ "$(cols "$1" "$2" "$3")" = "$3" ]; }
+# expect_cols N FIRST TEXT: row N shows TEXT from column FIRST on.
+expect_cols() {
+  have=$(cols "$1" "$2" "$3")
+  [ "$have" = "$3" ] || fail "row $1 from column $2
+  want: [$3]
+  have: [$have]"
+}
+# wait_cols N FIRST TEXT: waits until row N shows TEXT from column FIRST on.
+wait_cols() {
+  poll cols_are "$1" "$2" "$3" || fatal "row $1 never showed from column $2
+  want: [$3]
+  have: [$(cols "$1" "$2" "$3")]"
+}
+
 screen_is() { screen | cmp -s - "$1"; }
 # wait_screen WHAT: waits until the whole screen (25 rows) is the text read
 # from standard input.
@@ -152,6 +173,9 @@ expect_cells() {
   want: [$4]
   have: [$have]"
 }
+
+# rep N TEXT: TEXT N times.
+rep() { perl -CSA -e 'print $ARGV[1] x $ARGV[0]' "$1" "$2"; }
 
 # click COLUMN ROW: a left click as the terminal reports it (SGR encoding).
 sgr() { printf '\033[<%s' "$1" | od -An -tx1; }
