@@ -39,6 +39,11 @@ e2e_start() {
   t new-session -d -s e2e -x 80 -y 25 -c "$work" "$1; echo PROGRAM-ENDED \$?; sleep 600"
 }
 
+# e2e_restart COMMAND: the same pane runs COMMAND next, on a cleared screen.
+e2e_restart() {
+  t respawn-pane -k -t e2e "printf '\\033[H\\033[2J'; $1; echo PROGRAM-ENDED \$?; sleep 600"
+}
+
 screen() { t capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }
 
@@ -118,16 +123,18 @@ wait_screen() {
   fi
 }
 
-# cells N fg|bg|bold: one character per cell of screen row N, from
+# cells N fg|bg|attr: one character per cell of screen row N, from
 # capture-pane -e: the text colour (fg, bold counted as the bright colour, as
 # a terminal of 8 colours shows it) or the background (bg) as the ANSI
 # colour number in hex (0 black, 4 blue, 7 grey, 3 brown, f white; "-" the
-# terminal's default), or bold (b, else ".").
+# terminal's default), or the attributes (attr): r reverse, u underline,
+# b bold, "." none. capture-pane leaves out the blanks that end a row,
+# whatever their colours.
 cells() {
   t capture-pane -p -e -t e2e | perl -e '
     my ($want, $what) = @ARGV;
     binmode STDIN, ":utf8";
-    my ($fg, $bg, $bold) = (-1, -1, 0);
+    my ($fg, $bg, $bold, $ul, $rev) = (-1, -1, 0, 0, 0);
     my $n = 0;
     sub hex1 { my $c = shift; $c < 0 ? "-" : $c < 16 ? sprintf("%x", $c) : "?" }
     while (my $line = <STDIN>) {
@@ -139,9 +146,13 @@ cells() {
           my @p = length $1 ? split(/[;:]/, $1) : (0);
           while (@p) {
             my $c = shift @p;
-            if ($c == 0) { ($fg, $bg, $bold) = (-1, -1, 0) }
+            if ($c == 0) { ($fg, $bg, $bold, $ul, $rev) = (-1, -1, 0, 0, 0) }
             elsif ($c == 1) { $bold = 1 }
             elsif ($c == 22) { $bold = 0 }
+            elsif ($c == 4) { $ul = 1 }
+            elsif ($c == 24) { $ul = 0 }
+            elsif ($c == 7) { $rev = 1 }
+            elsif ($c == 27) { $rev = 0 }
             elsif ($c >= 30 && $c <= 37) { $fg = $c - 30 }
             elsif ($c == 39) { $fg = -1 }
             elsif ($c >= 40 && $c <= 47) { $bg = $c - 40 }
@@ -160,7 +171,7 @@ cells() {
         $line =~ s/^.//s;
         if ($what eq "fg") { $out .= hex1($bold && $fg >= 0 && $fg < 8 ? $fg + 8 : $fg) }
         elsif ($what eq "bg") { $out .= hex1($bg) }
-        else { $out .= $bold ? "b" : "." }
+        else { $out .= $rev ? "r" : $ul ? "u" : $bold ? "b" : "." }
       }
       if ($n == $want) { print "$out\n"; exit 0 }
     }' "$1" "$2"
@@ -225,12 +236,18 @@ e2e_finish() {
 
 # ---- LACUNIER's own screens ----
 
-# lacunier_start PROGRAM [VAR=value...]: starts the program in $work with the
-# variables given, ends its opening animation and waits for the open dialog.
+# lacunier_start PROGRAM [ENVIRONMENT [PARAMETERS]]: starts the program in
+# $work (again, in the same pane, after an earlier run) with the variables
+# (VAR=value words) and the parameters given, ends its opening animation and
+# waits for the open dialog.
 lacunier_start() {
   program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-  shift
-  e2e_start "env $* '$program'"
+  command="env ${2:-} '$program' ${3:-}"
+  if t has-session -t e2e 2>/dev/null; then
+    e2e_restart "$command"
+  else
+    e2e_start "$command"
+  fi
   t send-keys -t e2e ' '  # ends the opening animation
   step "the open dialog" "FICHIER : ...."
 }
@@ -360,4 +377,30 @@ expect_text_file() {
     fail "$(basename "$1") does not decode to the expected lines (- want, + have):"
     diff -u "$dir/text.want" "$dir/text.have" | tail -n +3
   fi
+}
+
+# ---- keyshow, which writes one line "#n CODES" per key or mouse change ----
+
+keys_seen=0
+# expect_codes WHAT CODES: the next line keyshow writes is "#n CODES".
+expect_codes() {
+  keys_seen=$((keys_seen + 1))
+  if ! poll shows "#$keys_seen $2"; then
+    fail "$1: expected \"#$keys_seen $2\"; the pane shows:"
+    screen | sed 's/^/  | /'
+    # Resynchronise on whatever came instead.
+    keys_seen=$(screen | sed -n 's/^#\([0-9]*\) .*/\1/p' | tail -1)
+    keys_seen=${keys_seen:-0}
+  fi
+}
+# key TMUX-KEY CODES: sends a key by its tmux name.
+key() {
+  t send-keys -t e2e "$1"
+  expect_codes "$1" "$2"
+}
+# bytes WHAT PRINTF-FORMAT CODES: sends the bytes as the terminal would.
+bytes() {
+  # shellcheck disable=SC2046,SC2059
+  t send-keys -t e2e -H $(printf "$2" | od -An -tx1)
+  expect_codes "$1" "$3"
 }

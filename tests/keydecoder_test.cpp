@@ -265,8 +265,10 @@ TEST(KeyDecoder, OtherTerminalFamilies) {
       {"rxvt Ctrl+Left", "\x1bOd", {X(115, C)}},
       {"rxvt Alt+PgDn", "\x1b\x1b[6~", {X(161, A)}},
       {"rxvt Alt+F1", "\x1b\x1b[11~", {X(104, A)}},
+      // konsole's Shift+Enter, also the keypad's Enter in application mode
+      // (which the program turns off)
+      {"konsole Shift+Enter", "\x1bOM", {K(13, S)}},
       // keypad in application mode
-      {"keypad Enter", "\x1bOM", {K(13)}},
       {"keypad 5", "\x1bOu", {K('5')}},
       {"keypad minus", "\x1bOm", {K('-')}},
   });

@@ -326,7 +326,8 @@ TEST_F(TerminalRender, ModesAreSetAndPutBack) {
   Start();
   EXPECT_TRUE(vt_.altScreen);
   EXPECT_EQ(vt_.mouse, VTERM_PROP_MOUSE_DRAG);
-  for (const char* mode : {"\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;1m", "\x1b[>1u"})
+  // DECKPNM too: the keypad's Enter must send CR, not Konsole's Shift+Enter.
+  for (const char* mode : {"\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;1m", "\x1b[>1u", "\x1b>"})
     EXPECT_NE(startBytes_.find(mode), std::string::npos) << "mode " << mode + 1;
   termios t{};
   ASSERT_EQ(tcgetattr(pty_.slave(), &t), 0);
