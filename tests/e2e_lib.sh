@@ -81,12 +81,12 @@ wait_row() {
   want: [$2]
   have: [$(row "$1")]"
 }
-# expect_row N TEXT: row N must be TEXT now.
+# expect_row N TEXT: row N is TEXT (waited for, as the screen may still be
+# drawing; a failure lets the test go on).
 expect_row() {
-  have=$(row "$1")
-  [ "$have" = "$2" ] || fail "row $1
+  poll row_is "$1" "$2" || fail "row $1
   want: [$2]
-  have: [$have]"
+  have: [$(row "$1")]"
 }
 
 # cols N FIRST TEXT: as many characters of screen row N from column FIRST as
@@ -96,12 +96,12 @@ cols() {
     print substr($_ . (" " x 80), $ARGV[0] - 1, length $ARGV[1]), "\n"' "$2" "$3"
 }
 cols_are() { [ "$(cols "$1" "$2" "$3")" = "$3" ]; }
-# expect_cols N FIRST TEXT: row N shows TEXT from column FIRST on.
+# expect_cols N FIRST TEXT: row N shows TEXT from column FIRST on (waited
+# for; a failure lets the test go on).
 expect_cols() {
-  have=$(cols "$1" "$2" "$3")
-  [ "$have" = "$3" ] || fail "row $1 from column $2
+  poll cols_are "$1" "$2" "$3" || fail "row $1 from column $2
   want: [$3]
-  have: [$have]"
+  have: [$(cols "$1" "$2" "$3")]"
 }
 # wait_cols N FIRST TEXT: waits until row N shows TEXT from column FIRST on.
 wait_cols() {
@@ -176,13 +176,15 @@ cells() {
       if ($n == $want) { print "$out\n"; exit 0 }
     }' "$1" "$2"
 }
-# expect_cells N fg|bg FIRST-COLUMN CODES: the cells of row N from
-# FIRST-COLUMN on have the colours CODES (see cells).
+# expect_cells N fg|bg|attr FIRST-COLUMN CODES: the cells of row N from
+# FIRST-COLUMN on have the colours or attributes CODES (see cells; waited
+# for, a failure lets the test go on).
+cells_from() { cells "$1" "$2" | cut -c"$3"-$(($3 + ${#4} - 1)); }
+cells_are() { [ "$(cells_from "$@")" = "$4" ]; }
 expect_cells() {
-  have=$(cells "$1" "$2" | cut -c"$3"-$(($3 + ${#4} - 1)))
-  [ "$have" = "$4" ] || fail "row $1 from column $3, $2
+  poll cells_are "$@" || fail "row $1 from column $3, $2
   want: [$4]
-  have: [$have]"
+  have: [$(cells_from "$@")]"
 }
 
 # rep N TEXT: TEXT N times.
@@ -302,6 +304,18 @@ open_document() {
   wait_row 1 "$top_text"
 }
 
+# type_lines LINE...: types the lines into the editor, Enter between them,
+# and waits until the last one shows, followed by the end mark.
+type_lines() {
+  while [ $# -gt 0 ]; do
+    t send-keys -t e2e -l "$1"
+    [ $# -gt 1 ] && t send-keys -t e2e Enter
+    last=$1
+    shift
+  done
+  step "the typed text" "$last♦"
+}
+
 # leave_program: from the open dialog, Esc ends the program with exit code 0
 # and the terminal's modes are back.
 leave_program() {
@@ -403,4 +417,64 @@ bytes() {
   # shellcheck disable=SC2046,SC2059
   t send-keys -t e2e -H $(printf "$2" | od -An -tx1)
   expect_codes "$1" "$3"
+}
+
+# create_text NAME FILE: types NAME in the open dialog, answers O to the
+# question that offers to create FILE, and waits for the empty editor.
+create_text() {
+  t send-keys -t e2e -l "$1"
+  t send-keys -t e2e Enter
+  wait_row 25 " Créer nouveau texte : $2 O/N ?"
+  t send-keys -t e2e o
+  wait_row 1 "$top_text"
+}
+
+# save_from_editor DIALOG...: Esc to the menu (something to save), F2, then
+# Enter in each save dialog in turn, the box's row 8 (from column 19) being
+# "║  " DIALOG and its dots; back at the menu with nothing left to save.
+save_from_editor() {
+  t send-keys -t e2e Escape
+  wait_row 1 "$menu_dirty"
+  t send-keys -t e2e F2
+  for d in "$@"; do
+    wait_cols 8 19 "$(perl -CSA -e 'printf "\x{2551}  %s \x{2551}", substr($ARGV[0] . ("." x 38), 0, 38)' "$d")"
+    t send-keys -t e2e Enter
+  done
+  wait_row 1 "$menu_clean"
+}
+
+# close_document: from the editor of a saved document back to the open
+# dialog through the menu.
+close_document() {
+  # Its first wait must not be met by the screen as it already is.
+  case "$(row 1)" in
+    "$top_text" | "$top_exercise") ;;
+    *) fatal "close_document: not in the editor" ;;
+  esac
+  t send-keys -t e2e Escape
+  wait_row 1 "$menu_clean"
+  t send-keys -t e2e Escape
+  expect_open_dialog
+}
+
+# expect_fable TOP BOTTOM TITLE: the editor showing the first page of the
+# fable of the examples.
+expect_fable() {
+  expect_editor "the fable" "$1" "$3" "$2" <<'WINDOW'
+LE CORBEAU ET LE RENARD¶
+¶
+Maître Corbeau, sur un arbre perché,¶
+Tenait en son bec un fromage.¶
+Maître Renard, par l'odeur alléché,¶
+Lui tint à peu près ce langage :¶
+"Hé ! bonjour, Monsieur du Corbeau.¶
+Que vous êtes joli ! que vous me semblez beau !¶
+Sans mentir, si votre ramage¶
+Se rapporte à votre plumage,¶
+Vous êtes le Phénix des hôtes de ces bois."¶
+A ces mots le Corbeau ne se sent pas de joie ;¶
+Et pour montrer sa belle voix,¶
+Il ouvre un large bec, laisse tomber sa proie.¶
+Le Renard s'en saisit, et dit : "Mon bon Monsieur,¶
+WINDOW
 }

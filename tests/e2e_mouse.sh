@@ -11,13 +11,8 @@ cp "$(dirname "$0")/../examples/LACUNEX.CFG" "$work/"
 printer="$dir/imprimante.txt"
 
 lacunier_start "$1" "LACUNIER_PRINTER='$printer'"
-t send-keys -t e2e -l 'souris'
-t send-keys -t e2e Enter
-wait_row 25 " Créer nouveau texte : SOURIS.LXO O/N ?"
-t send-keys -t e2e o
-wait_row 1 "$top_text"
-t send-keys -t e2e -l 'Le chat dort.'
-step "the typed text" "Le chat dort.♦"
+create_text souris SOURIS.LXO
+type_lines 'Le chat dort.'
 
 # Row 25, text view: <Maj+ENT> makes a new page at the cursor.
 click 15 25
@@ -36,7 +31,7 @@ expect_cells 6 fg 5 "3333333333333"
 # <ENT/clic> toggles the word under the cursor.
 t send-keys -t e2e Home
 click 50 25
-poll eval '[ "$(cells 6 fg | cut -c5-17)" = ff33333333333 ]' || fail "the label did not mark Le: $(cells 6 fg)"
+expect_cells 6 fg 5 "ff33333333333"
 # <F5> SERIE opens the Lexique dialog; its ANNULER cancels it.
 click 75 25
 wait_cols 7 18 " ╔══════════════ Lexique ══════════════════╗"

@@ -48,20 +48,10 @@ expect_printed "the fable" "$dir/fable.want"
 # Nothing was shown while printing: the editor is as it was.
 expect_row 1 "$top_text"
 expect_row 6 "│   LE CORBEAU ET LE RENARD¶                                                   │"
-t send-keys -t e2e Escape
-wait_row 1 "$menu_clean"
-t send-keys -t e2e Escape
-expect_open_dialog
+close_document
 
-t send-keys -t e2e -l 'impr'
-t send-keys -t e2e Enter
-wait_row 25 " Créer nouveau texte : IMPR.LXO O/N ?"
-t send-keys -t e2e o
-wait_row 1 "$top_text"
-t send-keys -t e2e -l 'Le chat dort.'
-t send-keys -t e2e Enter
-t send-keys -t e2e -l 'Il a faim.'
-step "the typed text" "Il a faim.♦"
+create_text impr IMPR.LXO
+type_lines 'Le chat dort.' 'Il a faim.'
 t send-keys -t e2e F10
 expect_printed "the typed text" "$dir/fable.want" "$dir/text.want"
 
@@ -69,7 +59,7 @@ t send-keys -t e2e F3
 wait_row 1 "$top_exercise"
 click 8 6   # chat
 click 11 7  # faim
-poll eval '[ "$(cells 7 fg | cut -c5-14)" = 33333ffff3 ]' || fail "the words were not marked: $(cells 7 fg)"
+expect_cells 7 fg 5 "33333ffff3"
 expect_cells 6 fg 5 "333ffff33333"
 t send-keys -t e2e F10
 expect_printed "the exercise sheet" "$dir/fable.want" "$dir/text.want" "$dir/sheet.want"

@@ -51,30 +51,9 @@ expect_summary \
 
 # Enter accepts them; the editor is drawn again whole.
 t send-keys -t e2e Enter
-expect_editor "the editor after the rules" "$top_exercise" " FABLE.LXO " "$bottom_exercise" <<'WINDOW'
-LE CORBEAU ET LE RENARD¶
-¶
-Maître Corbeau, sur un arbre perché,¶
-Tenait en son bec un fromage.¶
-Maître Renard, par l'odeur alléché,¶
-Lui tint à peu près ce langage :¶
-"Hé ! bonjour, Monsieur du Corbeau.¶
-Que vous êtes joli ! que vous me semblez beau !¶
-Sans mentir, si votre ramage¶
-Se rapporte à votre plumage,¶
-Vous êtes le Phénix des hôtes de ces bois."¶
-A ces mots le Corbeau ne se sent pas de joie ;¶
-Et pour montrer sa belle voix,¶
-Il ouvre un large bec, laisse tomber sa proie.¶
-Le Renard s'en saisit, et dit : "Mon bon Monsieur,¶
-WINDOW
+expect_fable "$top_exercise" "$bottom_exercise" " FABLE.LXO "
 # Accepted rules are a change to save, even without a mark.
-t send-keys -t e2e Escape
-wait_row 1 "$menu_dirty"
-t send-keys -t e2e F2
-step "the exercise's save dialog" "EXERCICE : FABLE.LXX"
-t send-keys -t e2e Enter
-wait_row 1 "$menu_clean"
+save_from_editor "EXERCICE : FABLE.LXX"
 expect_bytes "$work/FABLE.LXX" 'FABLE.LXO\2342111451\r\n'
 
 # The saved rules belong to the document now: the settings file is not read
@@ -129,12 +108,7 @@ expect_summary \
   " ║    2 fois pendant 6 secondes. $(rep 18 ' ')          ║"
 t send-keys -t e2e Enter
 wait_row 25 "$bottom_text"
-t send-keys -t e2e Escape
-wait_row 1 "$menu_dirty"
-t send-keys -t e2e F2
-step "the exercise's save dialog" "EXERCICE : FABLE.LXX"
-t send-keys -t e2e Enter
-wait_row 1 "$menu_clean"
+save_from_editor "EXERCICE : FABLE.LXX"
 # Screen 1 (empty), whole words 2, no initial reading 2, 2 consultations,
 # 50 s kept for the reading, 6 s stored as 5, découverte 2.
 expect_bytes "$work/FABLE.LXX" 'FABLE.LXO\2341222552\r\n'

@@ -36,23 +36,7 @@ expect_cells 8 fg 19 "fff"
 expect_cells 8 bg 1 "$(rep 17 4)$(rep 45 7)$(rep 18 4)"
 
 open_document 'fable' " FABLE.LXX (FABLE.LXO) "
-expect_editor "the fable" "$top_text" " FABLE.LXX (FABLE.LXO) " "$bottom_text" <<'WINDOW'
-LE CORBEAU ET LE RENARD¶
-¶
-Maître Corbeau, sur un arbre perché,¶
-Tenait en son bec un fromage.¶
-Maître Renard, par l'odeur alléché,¶
-Lui tint à peu près ce langage :¶
-"Hé ! bonjour, Monsieur du Corbeau.¶
-Que vous êtes joli ! que vous me semblez beau !¶
-Sans mentir, si votre ramage¶
-Se rapporte à votre plumage,¶
-Vous êtes le Phénix des hôtes de ces bois."¶
-A ces mots le Corbeau ne se sent pas de joie ;¶
-Et pour montrer sa belle voix,¶
-Il ouvre un large bec, laisse tomber sa proie.¶
-Le Renard s'en saisit, et dit : "Mon bon Monsieur,¶
-WINDOW
+expect_fable "$top_text" "$bottom_text" " FABLE.LXX (FABLE.LXO) "
 # Light grey on blue, the frame too; the cursor on the first character.
 # (capture-pane leaves out the blanks that end a row, whatever their
 # colours: only the cells up to the last character are compared.)
@@ -87,10 +71,7 @@ expect_cells 8 fg 5 "fffffff3333333fffffffffffffffffffffff"
 expect_cells 9 fg 5 "fffffffffffffffffffff3333333ff"
 expect_cells 8 bg 5 "$(rep 37 4)"
 
-t send-keys -t e2e Escape
-wait_row 1 "$menu_clean"
-t send-keys -t e2e Escape
-expect_open_dialog
+close_document
 leave_program
 
 # ---- The monochrome display (parameter h): bright as bold, blue as
@@ -125,10 +106,7 @@ step "the rules summary" "  REGLES : "
 expect_cells 16 attr 10 "rrrrrrrrrr"
 t send-keys -t e2e Escape
 wait_row 25 "$bottom_exercise"
-t send-keys -t e2e Escape
-wait_row 1 "$menu_clean"
-t send-keys -t e2e Escape
-expect_open_dialog
+close_document
 leave_program
 
 # ---- The keys, as keyshow receives them ----

@@ -8,15 +8,8 @@ e2e_setup
 cp "$(dirname "$0")/../examples/ARTICLES._LX" "$work/"
 
 lacunier_start "$1"
-t send-keys -t e2e -l 'mots'
-t send-keys -t e2e Enter
-wait_row 25 " Créer nouveau texte : MOTS.LXO O/N ?"
-t send-keys -t e2e o
-wait_row 1 "$top_text"
-t send-keys -t e2e -l 'Le chat et la souris.'
-t send-keys -t e2e Enter
-t send-keys -t e2e -l "Un chien dort sous l'arbre."
-step "the typed text" "Un chien dort sous l'arbre.♦"
+create_text mots MOTS.LXO
+type_lines 'Le chat et la souris.' "Un chien dort sous l'arbre."
 
 # Typed text is unmarked, its blanks and punctuation too (brown, 3).
 t send-keys -t e2e F3
@@ -48,14 +41,7 @@ WINDOW
 expect_cells 6 fg 5 "333ffff3ff3333ffffff33"
 expect_cells 7 fg 5 "333fffff3ffff3ffff333fffff33"
 
-t send-keys -t e2e Escape
-wait_row 1 "$menu_dirty"
-t send-keys -t e2e F2
-wait_row 8 "│                 ║  TEXTE : MOTS.LXO...................... ║                  │"
-t send-keys -t e2e Enter
-wait_row 8 "│                 ║  EXERCICE : MOTS.LXX................... ║                  │"
-t send-keys -t e2e Enter
-wait_row 1 "$menu_clean"
+save_from_editor "TEXTE : MOTS.LXO" "EXERCICE : MOTS.LXX"
 expect_text_file "$work/MOTS.LXO" MOTS.LXO <<'LINES'
 MOTS.LXOLe chat et la souris.
 Un chien dort sous l'arbre.
@@ -67,9 +53,7 @@ expect_bytes "$work/MOTS.LXX" 'MOTS.LXO\r\n\2341\2341\2342\r\n\2341\2341\2343\r\
 # marks its words now.
 t send-keys -t e2e Escape
 expect_open_dialog
-t send-keys -t e2e -l 'mots'
-t send-keys -t e2e Enter
-step "the exercise reopened" " MOTS.LXX (MOTS.LXO) "
+open_document 'mots' " MOTS.LXX (MOTS.LXO) "
 t send-keys -t e2e F3
 wait_row 1 "$top_exercise"
 expect_cells 6 fg 5 "33fffffffff33fffffffff"
@@ -79,8 +63,7 @@ step "the Lexique dialog" " Lexique "
 t send-keys -t e2e -l 'articles._lx'
 t send-keys -t e2e Enter
 wait_row 25 "$bottom_exercise"
-poll eval '[ "$(cells 6 fg | cut -c5-26)" = ffffffffffffffffffffff ]' ||
-  fail "the list did not mark its words: $(cells 6 fg)"
+expect_cells 6 fg 5 "ffffffffffffffffffffff"
 expect_cells 7 fg 5 "fffffffffffffffffffffffffff3"
 # F4 twice: everything unmarked, then everything back, with the labels.
 t send-keys -t e2e F4
@@ -91,13 +74,8 @@ t send-keys -t e2e F4
 wait_row 25 "$bottom_exercise"
 expect_cells 6 fg 5 "ffffffffffffffffffffff"
 
-t send-keys -t e2e Escape
-wait_row 1 "$menu_dirty"
-t send-keys -t e2e F2
 # The text did not change: only the exercise is saved, every word listed.
-wait_row 8 "│                 ║  EXERCICE : MOTS.LXX................... ║                  │"
-t send-keys -t e2e Enter
-wait_row 1 "$menu_clean"
+save_from_editor "EXERCICE : MOTS.LXX"
 expect_bytes "$work/MOTS.LXX" 'MOTS.LXO\r\n\2341\2341\2341\r\n\2341\2341\2342\r\n\2341\2341\2343\r\n\2341\2341\2344\r\n\2341\2341\2345\r\n\2341\2342\2341\r\n\2341\2342\2342\r\n\2341\2342\2343\r\n\2341\2342\2344\r\n\2341\2342\2345\r\n\2341\2342\2346\r\n'
 
 t send-keys -t e2e Escape

@@ -1,7 +1,7 @@
 #!/bin/sh
-# End to end in a real terminal: keyshow runs in tmux, keys and clicks are
-# sent with send-keys, the codes are read back with capture-pane, and after
-# the program ends the terminal's modes must be back.
+# End to end in a real terminal: keyshow runs in tmux, keys, clicks and a
+# paste are sent with send-keys, the codes are read back with capture-pane,
+# and after the program ends the terminal's modes must be back.
 # Usage: keyshow_tmux.sh path/to/keyshow
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -12,33 +12,14 @@ step "keyshow with the mouse on" "souris : oui"
 modes=$(t display -p -t e2e '#{mouse_button_flag} #{mouse_sgr_flag} #{alternate_on}')
 [ "$modes" = "1 1 1" ] || fail "modes while running: $modes (want 1 1 1)"
 
-key F1 "KEY ch=0 scan=59 shift=0"
-key F10 "KEY ch=0 scan=68 shift=0"
-key F12 "KEY ch=0 scan=134 shift=0"
-key S-F2 "KEY ch=0 scan=85 shift=2"
-key C-F5 "KEY ch=0 scan=98 shift=4"
-key M-F3 "KEY ch=0 scan=106 shift=8"
-key Up "KEY ch=0 scan=72 shift=0"
-key S-Down "KEY ch=0 scan=80 shift=2"
-key C-Left "KEY ch=0 scan=115 shift=4"
+# The keys of every terminal type are in e2e_terminal.sh; here the few
+# others the program uses.
 key C-Right "KEY ch=0 scan=116 shift=4"
-key Home "KEY ch=0 scan=71 shift=0"
 key C-End "KEY ch=0 scan=117 shift=4"
-key PPage "KEY ch=0 scan=73 shift=0"
-key C-NPage "KEY ch=0 scan=118 shift=4"
-key S-IC "KEY ch=0 scan=82 shift=2"
-key S-DC "KEY ch=0 scan=83 shift=2"
-key BTab "KEY ch=0 scan=15 shift=2"
 key Tab "KEY ch=9 scan=0 shift=0"
-key Enter "KEY ch=13 scan=0 shift=0"
-key S-Enter "KEY ch=13 scan=0 shift=2"
-key BSpace "KEY ch=8 scan=0 shift=0"
-key C-c "KEY ch=3 scan=0 shift=0"
 key C-z "KEY ch=26 scan=0 shift=0"
-key M-e "KEY ch=0 scan=18 shift=8"
 key M-5 "KEY ch=0 scan=124 shift=8"
-t send-keys -t e2e -l "é"
-expect_codes "e acute" "KEY ch=130 scan=0 shift=0"
+key M-n "KEY ch=0 scan=49 shift=8"
 t send-keys -t e2e Escape
 expect_codes "Esc alone" "KEY ch=27 scan=0 shift=0"
 t send-keys -t e2e x

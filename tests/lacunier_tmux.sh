@@ -9,10 +9,7 @@ e2e_setup
 
 lacunier_start "$1"
 expect_open_dialog
-t send-keys -t e2e -l 'essai'
-t send-keys -t e2e Enter
-wait_row 25 " Créer nouveau texte : ESSAI.LXO O/N ?"
-t send-keys -t e2e o
+create_text essai ESSAI.LXO
 # An empty text shows only the end mark.
 expect_editor "the new text" "$top_text" " ESSAI.LXO " "$bottom_text" <<'WINDOW'
 ♦
@@ -79,9 +76,6 @@ expect_editor "the second page reopened" "$top_text" " ESSAI.LXO " "$bottom_text
 Il a faim.♦
 WINDOW
 
-t send-keys -t e2e Escape
-wait_row 1 "$menu_clean"
-t send-keys -t e2e Escape
-expect_open_dialog
+close_document
 leave_program
 e2e_finish "lacunier in tmux"
