@@ -28,6 +28,7 @@ set -g escape-time 0
 CONF
   failures=0
   trap e2e_cleanup EXIT
+  trap 'exit 1' INT TERM HUP
 }
 
 t() { tmux -S "$sock" -f "$dir/tmux.conf" "$@"; }
