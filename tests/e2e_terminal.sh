@@ -48,7 +48,7 @@ expect_cells 25 fg 2 "44444444"
 expect_cells 25 bg 1 "$(rep 38 7)"
 expect_cursor "the editor's start" "1 4,5"
 
-# Ctrl+End and Ctrl+Home move between the pages.
+# Ctrl+End to the end of the text, Ctrl+Home back to its start.
 t send-keys -t e2e C-End
 # The first page's last line is not empty: the text flows on without a page
 # break, and the window scrolls to show the end on its last row.
