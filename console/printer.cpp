@@ -44,6 +44,18 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
+// A reader that goes away (lp that stops reading, a pipe or FIFO given as the
+// file) must give a write error, not end the program with SIGPIPE.
+int WriteWithoutSigpipe(int fd, std::string_view bytes) {
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previous);
+  int e = WriteAllBytes(fd, bytes);
+  sigaction(SIGPIPE, &previous, nullptr);
+  return e;
+}
+
 // Opens the file destination for appending. O_NONBLOCK keeps a pipe without
 // reader from blocking the open; a printer device or a pipe is fine as a
 // destination, a directory is not.
@@ -108,14 +120,8 @@ int RunSpooler(const std::string& text) {
     _exit(127);
   }
   close(pipeFds[0]);
-  // An lp that stops reading must not end the program with SIGPIPE.
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &previous);
-  int writeError = WriteAllBytes(pipeFds[1], text);
+  int writeError = WriteWithoutSigpipe(pipeFds[1], text);
   close(pipeFds[1]);
-  sigaction(SIGPIPE, &previous, nullptr);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return kDosWriteFault;
@@ -182,7 +188,7 @@ int PrinterWrite(std::string_view bytes) {
         int error = OpenPrinterFile(gFileFd);
         if (error != kDosOk) return error;
       }
-      int e = WriteAllBytes(gFileFd, bytes);
+      int e = WriteWithoutSigpipe(gFileFd, bytes);
       return e == 0 ? kDosOk : DosErrorOfErrno(e, kDosWriteFault);
     }
   }

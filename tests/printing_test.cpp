@@ -1,0 +1,342 @@
+// The printout of F10 as the bytes the printer receives, and the printer's
+// destinations: the spooler through a stand-in lp, and a file.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/dos.h"
+#include "console/scripted.h"
+#include "editor/editbuffer.h"
+#include "editor/editorscreen.h"
+#include "editor/edittext.h"
+#include "editor/marking.h"
+#include "editor/printing.h"
+#include "support/host_folder.h"
+
+namespace {
+
+// text in UTF-8 (¶ the paragraph end, ♀ the page break); marks: one
+// character per text byte, "^" marked, anything else unmarked; shorter
+// marks leave the rest unmarked.
+void LoadBuffer(std::string_view text, std::string_view marks = "") {
+  EditBuffer.text.assign(Cp437(text));
+  std::string attributes(static_cast<std::size_t>(EditBuffer.text.length), Unmarked);
+  for (std::size_t i = 0; i < marks.size() && i < attributes.size(); ++i)
+    if (marks[i] == '^') attributes[i] = Marked;
+  EditBuffer.attributes.assign(attributes);
+  PrepareEditBuffer();
+}
+
+struct Printout {
+  std::string bytes;               // as LPT1 received them
+  std::vector<std::string> lines;  // split at CR LF, as UTF-8
+};
+
+Printout Print(std::string_view title, std::string_view text, bool exercise = false,
+               std::string_view marks = "") {
+  Printout p;
+  RunResult run = RunScripted(Script(), [&] {
+    LoadBuffer(text, marks);
+    FrameTitle = Cp437(title);
+    ExerciseMode = exercise;
+    PrintText();
+  });
+  p.bytes = run.printed;
+  std::size_t start = 0;
+  for (std::size_t at; (at = p.bytes.find("\r\n", start)) != std::string::npos; start = at + 2)
+    p.lines.push_back(Cp437ToUtf8(p.bytes.substr(start, at - start)));
+  EXPECT_EQ(start, p.bytes.size()) << "every line ends with CR LF";
+  return p;
+}
+
+// The lines between the header's empty line and the three final ones.
+std::vector<std::string> Body(const Printout& p) {
+  if (p.lines.size() < 5) return {"(printout too short)"};
+  return {p.lines.begin() + 2, p.lines.end() - 3};
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(PrintText, ThePrintoutFrame) {
+  Printout p = Print("Exercice (FABLE.LXO)", "Un mot.");
+  EXPECT_EQ(p.bytes, "FABLE.LXO\r\n\r\nUn mot.\r\n\r\n\r\n\r\n");
+}
+
+TEST(PrintText, TextLinesAreTheDisplayLinesWithoutTheirBreaks) {
+  const std::string a65(65, 'a'), a66(66, 'a'), z75(75, 'z');
+  struct Case {
+    const char* what;
+    std::string text;
+    Lines body;
+  };
+  const Case cases[] = {
+      {"a last line of one character", "abc¶d", {"abc", "d"}},
+      {"one character alone", "x", {"x"}},
+      {"a line broken at a space leaves the space out", a65 + " bbbb cccc", {a65, "bbbb cccc"}},
+      {"a run of spaces: the others begin the next line", a66 + "   bbb", {a66, "  bbb"}},
+      {"paragraph ends and page breaks are never printed", "un¶deux♀trois¶", {"un", "deux", "trois"}},
+      {"paragraph ends before a page break are reduced to one", "un¶¶¶♀deux", {"un", "", "deux"}},
+      {"empty paragraphs are empty lines", "a¶¶¶b", {"a", "", "", "b"}},
+      {"a word longer than the width is printed whole over two lines", z75 + " fin",
+       {std::string(70, 'z'), "zzzzz fin"}},
+      {"a trailing space before the end stays", "mot ", {"mot "}},
+      {"code page 437 passes unchanged", "Où est l'élève ?", {"Où est l'élève ?"}},
+  };
+  for (const Case& c : cases) {
+    Printout p = Print("T", c.text);
+    EXPECT_EQ(Body(p), c.body) << c.what;
+    EXPECT_EQ(p.bytes.find_first_of(std::string("\x14\x0C\x04", 3)), std::string::npos) << c.what;
+  }
+}
+
+TEST(PrintText, AnEmptyTextPrintsTheHeaderAndTheEmptyLinesOnly) {
+  Printout p = Print("Vide", "");
+  EXPECT_EQ(p.bytes, "Vide\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST(PrintText, AnExerciseWithoutMarksIsUnderscoresSpacesAndEmptyLines) {
+  const std::string text =
+      "Le corbeau, sur un arbre perché, tenait en son bec un fromage. Maître renard, par l'odeur "
+      "alléché, lui tint à peu près ce langage :¶¶« Hé ! bonjour ! »♀Fin.";
+  Printout p = Print("Fable (FABLE.LXO)", text, true);
+  Lines body = Body(p);
+  ASSERT_EQ(body.size(), 5u);
+  EXPECT_EQ(body[2], "");
+  EXPECT_EQ(body[3], "_ __ _ _______ _ _");
+  EXPECT_EQ(body[4], "____");
+  for (const std::string& line : body) EXPECT_EQ(line.find_first_not_of("_ "), std::string::npos) << line;
+}
+
+TEST(PrintText, TheExerciseSheetKeepsWhatIsMarked) {
+  // Marked letters, punctuation and spaces print as they are; an unmarked
+  // punctuation sign prints as "_", an unmarked space as a space.
+  Printout p = Print("E", "Oui, non. Si !", true, "^^^^^   ^^^");
+  EXPECT_EQ(Body(p), Lines{"Oui, ___. S_ _"});
+  Printout text = Print("E", "Oui, non. Si !", false, "^^^^^   ^^^");
+  EXPECT_EQ(Body(text), Lines{"Oui, non. Si !"}) << "in the text view the marks do not show";
+}
+
+TEST(PrintText, TheHeaderInBothViews) {
+  struct Case {
+    const char* title;
+    bool exercise;
+    const char* header;
+  };
+  const Case cases[] = {
+      {"EXO1 (FABLE.LXO)", false, "FABLE.LXO"},
+      {"EXO1 (FABLE.LXO)", true, "EXO1 (FABLE.LXO)"},
+      {"FABLE.LXO", false, "FABLE.LXO"},
+      {"FABLE.LXO", true, "FABLE.LXO"},
+      {"A (B) (C)", false, "B"},
+      {"A (B", false, "B"},
+      {"()", false, ""},
+      {"", true, ""},
+  };
+  for (const Case& c : cases) {
+    Printout p = Print(c.title, "x", c.exercise);
+    ASSERT_FALSE(p.lines.empty());
+    EXPECT_EQ(p.lines[0], c.header) << c.title << (c.exercise ? " (exercise)" : " (text)");
+  }
+}
+
+// ---- Destinations ---------------------------------------------------------------
+
+// A folder with a stand-in lp first on PATH: it records its arguments, the
+// printer variables it sees and its input, one job file each time it runs,
+// and ends with the code in the file "exit" (0 when there is none).
+class SpoolerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "";
+    folder_.MakeDirectory("bin");
+    folder_.MakeDirectory("jobs");
+    const std::string jobs = folder_.At("jobs");
+    folder_.Write("bin/lp",
+                  "#!/bin/sh\n"
+                  "n=$(ls '" + jobs + "' | grep -c '^input')\n"
+                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + jobs + "'/args$n\n"
+                  "printf '%s\\n' \"LPDEST=$LPDEST\" \"PRINTER=$PRINTER\" > '" + jobs + "'/env$n\n"
+                  "cat > '" + jobs + "'/input$n\n"
+                  "[ -f '" + folder_.At("exit") + "' ] && exit $(cat '" + folder_.At("exit") + "')\n"
+                  "exit 0\n");
+    chmod(folder_.At("bin/lp").c_str(), 0755);
+    UsePath(folder_.At("bin") + ":/usr/bin:/bin");
+    SetPrinterDestination(PrinterKind::Spooler);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    unsetenv("LPDEST");
+    SetPrinterDestination(PrinterKind::Memory);
+  }
+  static void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
+  void PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
+    LoadBuffer(text);
+    FrameTitle = Cp437(title);
+    ExerciseMode = exercise;
+    PrintText();
+  }
+  std::vector<std::string> Jobs() const {
+    std::vector<std::string> jobs;
+    for (int n = 0; folder_.Exists("jobs/input" + std::to_string(n)); ++n)
+      jobs.push_back(folder_.Read("jobs/input" + std::to_string(n)));
+    return jobs;
+  }
+
+  HostFolder folder_;
+  std::string savedPath_;
+};
+
+TEST_F(SpoolerTest, EachPrintoutIsOneJobInUtf8WithItsTitle) {
+  setenv("LPDEST", "PDF", 1);
+  PrintDirectly("Leçon (FABLE.LXO)", "Le lièvre¶et la tortue");
+  PrintDirectly("Leçon (FABLE.LXO)", "Rien ne sert de courir", true);
+  std::vector<std::string> jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 2u) << "one job per printout, handed over when it ends";
+  EXPECT_EQ(jobs[0], "FABLE.LXO\n\nLe lièvre\net la tortue\n\n\n\n");
+  EXPECT_EQ(jobs[1], "Leçon (FABLE.LXO)\n\n____ __ ____ __ ______\n\n\n\n");
+  EXPECT_EQ(folder_.Read("jobs/args0"), "-s\n-t\nFABLE.LXO\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(folder_.Read("jobs/args1"), "-s\n-t\nLeçon (FABLE.LXO)\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(folder_.Read("jobs/env0"), "LPDEST=PDF\nPRINTER=\n") << "lp chooses the queue itself";
+}
+
+TEST_F(SpoolerTest, TheTitleReachesLpAsOneArgumentWithoutAShell) {
+  PrintDirectly("$(touch gotcha) `x`; \"a b\" * (y)", "mot", true);
+  ASSERT_EQ(Jobs().size(), 1u);
+  EXPECT_EQ(folder_.Read("jobs/args0"),
+            "-s\n-t\n$(touch gotcha) `x`; \"a b\" * (y)\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_FALSE(folder_.Exists("gotcha"));
+  PrintDirectly("", "mot", true);
+  EXPECT_EQ(folder_.Read("jobs/args1"), "-s\n-t\nLACUNIER\n-o\ndocument-format=text/plain\n-\n")
+      << "an empty header gives the program's name";
+}
+
+TEST_F(SpoolerTest, AMissingOrFailingLpEndsThePrintoutSilently) {
+  folder_.MakeDirectory("empty");
+  UsePath(folder_.At("empty"));
+  PrintDirectly("T", "mot");
+  EXPECT_NE(PrinterWrite("x"), kDosOk) << "no lp: the device reports an error";
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+
+  UsePath(folder_.At("bin") + ":/usr/bin:/bin");
+  folder_.Write("exit", "1");
+  PrintDirectly("T", "mot");
+  EXPECT_EQ(Jobs().size(), 1u) << "lp ran and failed";
+  EXPECT_EQ(PrinterWrite("x"), kDosOk);
+  EXPECT_NE(PrinterEndJob(), kDosOk) << "the device reports lp's failure";
+
+  // The next printout goes through again.
+  folder_.Write("exit", "0");
+  PrintDirectly("T", "encore");
+  ASSERT_EQ(Jobs().size(), 3u);
+  EXPECT_EQ(Jobs()[2], "T\n\nencore\n\n\n\n");
+}
+
+TEST_F(SpoolerTest, TheEditorGoesOnAfterF10WhateverTheSpoolerDoes) {
+  folder_.MakeDirectory("empty");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::size_t jobs;  // lp runs per F10
+  };
+  const Case cases[] = {
+      {"no lp", folder_.At("empty"), 0},
+      {"a failing lp", folder_.At("bin") + ":/usr/bin:/bin", 1},
+  };
+  folder_.Write("exit", "3");
+  for (const Case& c : cases) {
+    UsePath(c.path);
+    const std::size_t before = Jobs().size();
+    bool textChanged = false, marksChanged = false;
+    std::string after;
+    // F10 in the text view, then typing, then F10 again in the exercise view.
+    Script script;
+    script.Ext(scan::F10).Type("x").Mark("typed").Ext(scan::F3).Ext(scan::F10).Mark("exercise").Esc();
+    RunResult run = RunScripted(script, [&] {
+      SetPrinterDestination(PrinterKind::Spooler);
+      EditBuffer.text.assign("mot");
+      EditBuffer.attributes.assign(std::string(3, Unmarked));
+      FrameTitle = "T";
+      PrintTextHook = PrintText;
+      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
+      PrintTextHook = nullptr;
+      after = EditBuffer.text.view();
+    });
+    EXPECT_EQ(after, "xmot\x14") << c.what;
+    EXPECT_TRUE(textChanged) << c.what;
+    EXPECT_EQ(run.marks["typed"].Cells(6, 5, 9), "xmot♦") << c.what;
+    EXPECT_EQ(run.marks["exercise"].Cells(1, 1, 14), " <F3> TEXTE   ") << c.what;
+    EXPECT_EQ(Jobs().size() - before, c.jobs * 2) << c.what << ": one job tried per F10";
+  }
+}
+
+TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
+  HostFolder folder;
+  folder.Write("out.prn", "before\n");
+  SetPrinterDestination(PrinterKind::File, folder.At("out.prn"));
+  for (int i = 0; i < 2; ++i) {
+    LoadBuffer("Où ?¶");
+    FrameTitle = "T";
+    ExerciseMode = false;
+    PrintText();
+  }
+  SetPrinterDestination(PrinterKind::Memory);
+  const std::string one = "T\r\n\r\nO\x97 ?\r\n\r\n\r\n\r\n";
+  EXPECT_EQ(folder.Read("out.prn"), "before\n" + one + one);
+}
+
+TEST(PrinterFile, AFileThatCannotBeWrittenEndsThePrintoutSilently) {
+  HostFolder folder;
+  SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
+  LoadBuffer("mot");
+  FrameTitle = "T";
+  ExerciseMode = false;
+  PrintText();
+  EXPECT_FALSE(folder.Exists("missing/out.prn"));
+  EXPECT_NE(PrinterOpen(), kDosOk);
+  // A destination that works again takes the next printout whole.
+  SetPrinterDestination(PrinterKind::File, folder.At("out.prn"));
+  PrintText();
+  SetPrinterDestination(PrinterKind::Memory);
+  EXPECT_EQ(folder.Read("out.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
+}
+
+TEST(PrinterFile, APipeWhoseReaderLeftIsAWriteErrorNotAStop) {
+  HostFolder folder;
+  const std::string fifo = folder.At("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  SetPrinterDestination(PrinterKind::File, fifo);
+  EXPECT_NE(PrinterWrite("x"), kDosOk) << "no reader: refused at once, without blocking";
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(PrinterWrite("debut"), kDosOk);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 5);
+  close(reader);
+  EXPECT_NE(PrinterWrite("suite"), kDosOk);
+  PrinterEndJob();
+  SetPrinterDestination(PrinterKind::Memory);
+}
+
+TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
+  HostFolder folder;
+  setenv("LACUNIER_PRINTER", folder.At("env.prn").c_str(), 1);
+  ConfigurePrinterFromEnvironment();
+  EXPECT_EQ(PrinterOpen(), kDosOk);
+  LoadBuffer("mot");
+  FrameTitle = "T";
+  ExerciseMode = false;
+  PrintText();
+  EXPECT_EQ(folder.Read("env.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
+  unsetenv("LACUNIER_PRINTER");
+  SetPrinterDestination(PrinterKind::Memory);
+}
+
+}  // namespace
