@@ -48,8 +48,6 @@ volatile sig_atomic_t gStopSignal = 0;  // SIGTERM, SIGHUP or SIGINT arrived
 volatile sig_atomic_t gResized = 0;
 int gWakePipe[2] = {-1, -1};  // a signal wakes the poll() through it
 
-void (*gHangupHandler)() = nullptr;
-
 void WakeUp() {
   if (gWakePipe[1] >= 0) {
     int saved = errno;
@@ -725,15 +723,13 @@ void TerminalBackend::Exit(int code) {
   State& s = *s_;
   if (s.hangupSignal != 0 && !s.hangingUp && s.started) {
     s.hangingUp = true;
-    if (gHangupHandler) gHangupHandler();
+    RunHangupHandler();
   }
   Stop();
   std::exit(code);
 }
 
 // ---- Entry --------------------------------------------------------------------------
-
-void SetHangupHandler(void (*handler)()) { gHangupHandler = handler; }
 
 int RunInTerminal(int argc, char** argv, void (*program)()) {
   SetParams(argc, argv);
