@@ -104,10 +104,15 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
   return Contains(allowedKeys, token) ? token : KeyToken{};
 }
 
-// A button is held: "$MOUSE" at once inside the text window; a label's
-// token after the release; "" for a click anywhere else.
-KeyToken ReadClickAsToken() {
-  const WindowCell pointer = PointerCell();
+// The cell of a pixel position within the current window, counted from 1.
+WindowCell WindowCellAt(PixelPosition p) {
+  return {p.x / 8 + 1 - (WindowLeft() - 1), p.y / 8 + 1 - (WindowTop() - 1)};
+}
+
+// A button is held, pressed at position: "$MOUSE" at once inside the text
+// window; a label's token after the release; "" for a click anywhere else.
+KeyToken ReadClickAsToken(PixelPosition position) {
+  const WindowCell pointer = WindowCellAt(position);
   const int x = pointer.column - MouseWindow.left;
   const int y = pointer.row - MouseWindow.topOrigin;
   ClickColumn = static_cast<int16_t>(x);
@@ -122,8 +127,7 @@ KeyToken ReadClickAsToken() {
 
 WindowCell PointerCell() {
   // One query: the column and the row of the same moment.
-  const PixelPosition p = PointerPixels();
-  return {p.x / 8 + 1 - (WindowLeft() - 1), p.y / 8 + 1 - (WindowTop() - 1)};
+  return WindowCellAt(PointerPixels());
 }
 
 KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys) {
@@ -133,12 +137,15 @@ KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKey
     SetEditorCursor(true, InsertMode);
     if (MouseEnabled) ShowPointer();
     bool key;
-    while (!(key = KeyWaiting()) && !(MouseEnabled && ButtonMask() != 0)) {
+    // The press and where it was, from one query: the drag that follows
+    // may already be waiting in the driver's queue.
+    MouseStatus mouse{};
+    while (!(key = KeyWaiting()) && !(MouseEnabled && (mouse = QueryMouse()).buttons != 0)) {
     }
     SetEditorCursor(false, true);
     if (MouseEnabled) HidePointer();
     shifted = false;
-    token = key ? ReadKeyAsToken(allowedChars, allowedKeys, shifted) : ReadClickAsToken();
+    token = key ? ReadKeyAsToken(allowedChars, allowedKeys, shifted) : ReadClickAsToken(mouse.position);
   }
   if (shifted) {
     if (token == "$Ins") token = "$Shift-Ins";
