@@ -1,13 +1,17 @@
-// The editor's costs: a full screen update of a 10-page document, and the
-// flattening and cutting of a full text store around an edit pass.
+// The editor's costs: a full screen update of a 10-page document, the
+// flattening and cutting of a full text store around an edit pass, one
+// keystroke, and a long paste typed into the terminal.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "console/backend.h"
+#include "console/mouse.h"
+#include "console/scripted.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/edittext.h"
 
 namespace {
 
@@ -72,11 +76,67 @@ void BM_FlattenAndSplitFullStore(benchmark::State& state) {
   if (TextStore.LineCount != kMaxLines - 1) state.SkipWithError("the store did not come back whole");
 }
 
+// Runs the editor over the 10-page document with the script's keys.
+void EditTenPages(const Script& script) {
+  RunScripted(script, [] {
+    MouseStartup();
+    FillStore();
+    bool textChanged = false, marksChanged = false;
+    EditTextStore(textChanged, marksChanged);
+  });
+}
+
+// One keystroke: reading it, carrying it out and updating the screen, for a
+// mix of typing, arrows, page moves and marking. The cost of a pass with no
+// keys is measured apart, so that the difference is the keys'.
+constexpr int kMixKeys = 2000;
+Script KeystrokeMix() {
+  Script s;
+  for (int i = 0; i < kMixKeys / 20; ++i) {
+    s.Type("le chat ");
+    s.Ext(scan::Right).Ext(scan::Right).Ext(scan::Down).Ext(scan::Left).Ext(scan::Up);
+    s.Ext(scan::PgDn).Ext(scan::F3).Enter().Ext(scan::F4).Ext(scan::F3);
+    s.Ext(scan::CtrlHome).Ext(scan::Home);
+  }
+  return s.Esc();
+}
+
+void BM_KeystrokeOnTenPages(benchmark::State& state) {
+  const Script mix = KeystrokeMix();
+  for (auto _ : state) EditTenPages(mix);
+  state.SetItemsProcessed(state.iterations() * kMixKeys);
+}
+
+void BM_EditPassWithoutKeys(benchmark::State& state) {
+  const Script none = Script().Esc();
+  for (auto _ : state) EditTenPages(none);
+}
+
+// A paste into the terminal arrives as typed keys.
+void BM_Typing6000Characters(benchmark::State& state) {
+  Script s;
+  for (int i = 0; i < 6000; ++i) s.Key(static_cast<uint8_t>(i % 9 == 8 ? ' ' : 'a' + i % 26));
+  s.Esc();
+  for (auto _ : state) {
+    RunScripted(s, [] {
+      MouseStartup();
+      TextStore = TextStoreRecord{};
+      TextStore.LineCount = kPageLines;
+      bool textChanged = false, marksChanged = false;
+      EditTextStore(textChanged, marksChanged);
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * 6000);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrawEditorAtStart);
 BENCHMARK(BM_DrawEditorInMiddle);
 BENCHMARK(BM_DrawEditorAtEnd);
 BENCHMARK(BM_FlattenAndSplitFullStore);
+BENCHMARK(BM_KeystrokeOnTenPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditPassWithoutKeys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Typing6000Characters)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

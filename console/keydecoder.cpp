@@ -437,18 +437,36 @@ KeyDecoder::Step KeyDecoder::DecodeOne(std::size_t& i, bool final, std::vector<I
     alt.alt = true;
     if (auto k = TextKey(b & 0x7F, alt)) out.push_back(*k);
   } else if (b >= 0x80) {
-    std::size_t len;
-    char32_t cp;
-    Utf8 u = DecodeUtf8(pending_, i, len, cp);
-    if (u == Utf8::Incomplete && !final) return Step::NeedMore;
-    if (u == Utf8::Ok) {
-      if (auto k = TextKey(cp, {})) out.push_back(*k);
-    }
-    i += len;
-    return Step::Done;
+    return DecodeCharacter(i, final, out);
   }
   // NUL (Ctrl+Space, Ctrl+@) has no character of its own: dropped.
   ++i;
+  return Step::Done;
+}
+
+// The X10 and urxvt mouse reports: button code b (offset removed), no
+// button named in a release.
+void KeyDecoder::LegacyMouse(int b, int x, int y, std::vector<InputEvent>& out) {
+  if (b < 0 || (b & (64 | 128)) || x < 1 || y < 1) return;
+  int code = b & 3;
+  uint8_t button = code < 3 ? kDriverButton[code] : lastButton_;
+  MouseAction a = (b & 32) ? MouseAction::Move
+                  : code == 3 ? MouseAction::Release
+                              : MouseAction::Press;
+  if (a == MouseAction::Press) lastButton_ = button;
+  out.push_back(MouseAt(a, button, x, y));
+}
+
+KeyDecoder::Step KeyDecoder::DecodeCharacter(std::size_t& i, bool final,
+                                             std::vector<InputEvent>& out) {
+  std::size_t len;
+  char32_t cp;
+  Utf8 u = DecodeUtf8(pending_, i, len, cp);
+  if (u == Utf8::Incomplete && !final) return Step::NeedMore;
+  if (u == Utf8::Ok) {
+    if (auto k = TextKey(cp, {})) out.push_back(*k);
+  }
+  i += len;
   return Step::Done;
 }
 
@@ -636,15 +654,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::size_t& i, bool final,
       case 'M': {
         if (q.count == 3) {
           // urxvt's mouse encoding: ESC [ b ; x ; y M with b offset by 32.
-          int b = q.params[0] - 32;
-          if (b < 0 || (b & (64 | 128))) return Step::Done;
-          int code = b & 3;
-          uint8_t button = code < 3 ? kDriverButton[code] : lastButton_;
-          MouseAction a = (b & 32) ? MouseAction::Move
-                          : code == 3 ? MouseAction::Release
-                                      : MouseAction::Press;
-          if (a == MouseAction::Press) lastButton_ = button;
-          out.push_back(MouseAt(a, button, q.params[1], q.params[2]));
+          LegacyMouse(q.params[0] - 32, q.params[1], q.params[2], out);
           return Step::Done;
         }
         if (q.count != 0) return Step::Done;
@@ -661,14 +671,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::size_t& i, bool final,
         int x = static_cast<unsigned char>(s[i + 1]) - 32;
         int y = static_cast<unsigned char>(s[i + 2]) - 32;
         i += 3;
-        if (b < 0 || (b & (64 | 128)) || x < 1 || y < 1) return Step::Done;
-        int code = b & 3;
-        uint8_t button = code < 3 ? kDriverButton[code] : lastButton_;
-        MouseAction a = (b & 32) ? MouseAction::Move
-                        : code == 3 ? MouseAction::Release
-                                    : MouseAction::Press;
-        if (a == MouseAction::Press) lastButton_ = button;
-        out.push_back(MouseAt(a, button, x, y));
+        LegacyMouse(b, x, y, out);
         return Step::Done;
       }
       default: {
@@ -734,15 +737,7 @@ KeyDecoder::Step KeyDecoder::DecodePasteByte(std::size_t& i, bool final,
   } else if (b == '\t' || (b >= 0x20 && b < 0x7F)) {
     out.push_back(CharKey(b));
   } else if (b >= 0x80) {
-    std::size_t len;
-    char32_t cp;
-    Utf8 u = DecodeUtf8(s, i, len, cp);
-    if (u == Utf8::Incomplete && !final) return Step::NeedMore;
-    if (u == Utf8::Ok) {
-      if (auto k = TextKey(cp, {})) out.push_back(*k);
-    }
-    i += len;
-    return Step::Done;
+    return DecodeCharacter(i, final, out);
   }
   ++i;  // other control codes in a paste are dropped
   return Step::Done;

@@ -86,6 +86,8 @@ class KeyDecoder {
   Step DecodeOne(std::size_t& i, bool final, std::vector<InputEvent>& out);
   Step DecodeEscape(std::size_t& i, bool final, std::vector<InputEvent>& out);
   Step DecodePasteByte(std::size_t& i, bool final, std::vector<InputEvent>& out);
+  Step DecodeCharacter(std::size_t& i, bool final, std::vector<InputEvent>& out);
+  void LegacyMouse(int b, int x, int y, std::vector<InputEvent>& out);
   void Decode(bool final, std::vector<InputEvent>& out);
 
   DecoderOptions options_;

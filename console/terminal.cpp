@@ -136,6 +136,19 @@ bool EnvironmentSaysNo(const char* name) {
 constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// The colour pair of a text colour on a background, for a terminal of n
+// (16 or 8) colours: background * n + text colour. With 16 colours pair 0 is
+// the terminal's default and black on black is never drawn (it is blanked in
+// grey on black). With 8 the terminal may have only 64 pairs and dark grey on
+// black (bold black) needs black on black: that takes pair 7, and grey on
+// black takes pair 0, ncurses' own grey on black.
+short ColourPair(int n, int fg, int bg) {
+  int p = bg * n + fg;
+  if (n == 8 && p == 7) return 0;
+  if (n == 8 && p == 0) return 7;
+  return static_cast<short>(p);
+}
+
 // Without UTF-8: ASCII look-alikes and the terminal's line drawing.
 chtype AsciiGlyph(uint8_t b) {
   static const char kLow[] = " @@vd+^.oOoMFdd*><|!Pg-|^v><L-^v";
@@ -235,6 +248,7 @@ struct TerminalBackend::State {
 
   KeyDecoder decoder;
   std::vector<InputEvent> events;
+  uint8_t droppedButtons = 0;  // presses beyond the screen, until released
 
   std::array<uint8_t, kScreenBytes> shadow{};
   bool shadowValid = false;
@@ -242,6 +256,8 @@ struct TerminalBackend::State {
   bool tooSmall = false;
   int shownVisibility = -1;
   int shownShape = -1;
+  int shownCursorColumn = 0;  // 0: the cursor is not shown
+  int shownCursorRow = 0;
   uint64_t lastPresentMs = 0;
 
   std::vector<struct sigaction> savedActions;
@@ -334,7 +350,12 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     return fail("terminal inconnu ou trop simple (variable TERM)");
   }
 
-  s.utf8 = ChooseUtf8Locale();
+  if (options.ascii) {
+    std::setlocale(LC_CTYPE, "C");
+    s.utf8 = false;
+  } else {
+    s.utf8 = ChooseUtf8Locale();
+  }
 
   tcgetattr(s.in, &gSavedTermios);
   gHaveSavedTermios = true;
@@ -380,23 +401,21 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
     def_prog_mode();
   }
 
-  // One pair per colour combination, numbered background * n + text colour;
-  // pair 0 (black on black) is the terminal's default and is never used.
   s.colours = State::Colours::None;
   if (has_colors() && start_color() == OK) {
-    int n = 0;
     if (COLORS >= 16 && COLOR_PAIRS >= 128) {
       s.colours = State::Colours::Sixteen;
-      n = 16;
+      // Pair 0 stays the terminal's own colours: the monochrome display and
+      // what lies beyond the 80 x 25 cells are shown in them.
+      use_default_colors();
     } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-      s.colours = State::Colours::Eight;
-      n = 8;
+      s.colours = State::Colours::Eight;  // pair 0 is grey on black
     }
+    int n = s.colours == State::Colours::Sixteen ? 16 : s.colours == State::Colours::Eight ? 8 : 0;
     for (int bg = 0; bg < 8; ++bg)
       for (int fg = 0; fg < n; ++fg)
-        if (bg * n + fg != 0)
-          init_pair(static_cast<short>(bg * n + fg),
-                    static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
+        if (short pair = ColourPair(n, fg, bg); pair != 0)
+          init_pair(pair, static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
   }
 
   // A terminal that is not driven in UTF-8 and has a meta key sends Alt as
@@ -535,6 +554,22 @@ void TerminalBackend::Present() {
   Display d = CurrentDisplay();
   bool mono = d.monochrome || s.colours == State::Colours::None;
   bool all = !s.shadowValid || mono != s.shadowMono;
+  bool visible = d.cursor != CursorShape::Hidden && d.cursorColumn >= 1 &&
+                 d.cursorColumn <= kScreenColumns && d.cursorRow >= 1 &&
+                 d.cursorRow <= kScreenRows;
+  bool block = d.cursor == CursorShape::Block;
+  int shape = block ? 2 : 4;  // steady block, steady underline (DECSCUSR)
+  // Without DECSCUSR the block is the terminal's "very visible" cursor.
+  int visibility = !visible ? 0 : (block && s.cursorShape.empty()) ? 2 : 1;
+  // A program waiting for a key asks again and again: when nothing changed
+  // there is nothing to do at all.
+  if (!all && std::memcmp(s.shadow.data(), d.cells, kScreenBytes) == 0 &&
+      visibility == s.shownVisibility && (visible ? d.cursorColumn : 0) == s.shownCursorColumn &&
+      (visible ? d.cursorRow : 0) == s.shownCursorRow &&
+      (!visible || s.cursorShape.empty() || shape == s.shownShape)) {
+    s.lastPresentMs = MonotonicMs();
+    return;
+  }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       int k = (row * kScreenColumns + column) * 2;
@@ -558,15 +593,15 @@ void TerminalBackend::Present() {
         }
         if (fg & 8) a |= A_BOLD;
       } else {
-        int n = s.colours == State::Colours::Sixteen ? 16 : 8;
-        if (n == 8 && (fg & 8)) a |= A_BOLD;
-        if (n == 8) fg &= 7;
         // Black on black shows nothing but its background.
         if (bg == 0 && fg == 0) {
           ch = ' ';
           fg = 7;
         }
-        pair = static_cast<short>(bg * n + fg);
+        int n = s.colours == State::Colours::Sixteen ? 16 : 8;
+        if (n == 8 && (fg & 8)) a |= A_BOLD;
+        if (n == 8) fg &= 7;
+        pair = ColourPair(n, fg, bg);
       }
       if (attr & 0x80) a |= A_BLINK;
 
@@ -585,11 +620,6 @@ void TerminalBackend::Present() {
   s.shadowValid = true;
 
   // The cursor: shown where the console's is, underline or block.
-  bool visible = d.cursor != CursorShape::Hidden && d.cursorColumn >= 1 &&
-                 d.cursorColumn <= kScreenColumns && d.cursorRow >= 1 &&
-                 d.cursorRow <= kScreenRows;
-  bool block = d.cursor == CursorShape::Block;
-  int visibility = !visible ? 0 : (block && s.cursorShape.empty()) ? 2 : 1;
   if (visibility != s.shownVisibility) {
     curs_set(visibility);
     s.shownVisibility = visibility;
@@ -601,7 +631,8 @@ void TerminalBackend::Present() {
     leaveok(stdscr, TRUE);
   }
   refresh();
-  int shape = block ? 2 : 4;  // steady block, steady underline
+  s.shownCursorColumn = visible ? d.cursorColumn : 0;
+  s.shownCursorRow = visible ? d.cursorRow : 0;
   if (visible && !s.cursorShape.empty() && shape != s.shownShape) {
     WriteRaw(s.out, tiparm(s.cursorShape.c_str(), shape));
     s.shownShape = shape;
@@ -623,13 +654,37 @@ bool TerminalBackend::MouseAvailable() { return s_->started && s_->mouse; }
 
 namespace {
 
-void Deliver(std::vector<InputEvent>& events) {
+// Hands the events to the console. A press beyond the 80 x 25 screen (in a
+// larger terminal) is not a click on the screen: it is dropped with the drag
+// and release of its button, so that it never lands, clamped, on a label at
+// the screen's edge.
+void Deliver(std::vector<InputEvent>& events, uint8_t& droppedButtons) {
   for (const auto& e : events) {
     if (e.kind == InputEvent::Kind::Key) {
       PushKey(e.key);
-    } else {
-      PushMouse(e.mouse);
+      continue;
     }
+    auto bit = static_cast<uint8_t>(1u << (e.mouse.button & 3));
+    bool outside = e.mouse.column > kScreenColumns || e.mouse.row > kScreenRows;
+    switch (e.mouse.action) {
+      case MouseAction::Press:
+        if (outside) {
+          droppedButtons |= bit;
+          continue;
+        }
+        droppedButtons &= static_cast<uint8_t>(~bit);
+        break;
+      case MouseAction::Release:
+        if (droppedButtons & bit) {
+          droppedButtons &= static_cast<uint8_t>(~bit);
+          continue;
+        }
+        break;
+      case MouseAction::Move:
+        if (droppedButtons & bit) continue;
+        break;
+    }
+    PushMouse(e.mouse);
   }
   events.clear();
 }
@@ -646,7 +701,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
   for (;;) {
     if (gStopSignal) {
       s.hangupSignal = gStopSignal;
-      backend.Exit(128 + s.hangupSignal);
+      backend.Exit(0);
     }
     uint64_t now = MonotonicMs();
     int timeout = now < end ? static_cast<int>(end - now) : 0;
@@ -673,7 +728,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
           s.decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), now, s.events);
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
           s.hangupSignal = SIGHUP;  // the terminal is gone
-          backend.Exit(128 + SIGHUP);
+          backend.Exit(0);
         }
         pollfd more = {s.in, POLLIN, 0};
         if (poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
@@ -681,7 +736,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
     }
     s.decoder.Expire(now, s.events);
     bool delivered = !s.events.empty();
-    Deliver(s.events);
+    Deliver(s.events, s.droppedButtons);
     if ((delivered && untilInput) || now >= end) return;
   }
 }
@@ -693,7 +748,7 @@ void TerminalBackend::Poll(int waitMs) {
     // The hangup handler waits for input that will never come: end now.
     if (waitMs > 0) {
       Stop();
-      std::_Exit(128 + s.hangupSignal);
+      std::_Exit(0);
     }
     return;
   }

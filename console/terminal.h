@@ -24,6 +24,9 @@ struct TerminalOptions {
   // Ask the terminal for mouse reports. The environment variable
   // LACUNIER_MOUSE=0 (or "off", "non") also says no.
   bool mouse = true;
+  // Draw in ASCII and the terminal's line drawing, as on a system without
+  // any UTF-8 locale (tests of that fallback).
+  bool ascii = false;
 };
 
 class TerminalBackend final : public Backend {
@@ -38,6 +41,11 @@ class TerminalBackend final : public Backend {
   // terminal to take.
   bool Start(const TerminalOptions& options, std::string* error);
   // Puts every mode back as it was; does nothing when not started.
+  // SIGTERM, SIGHUP, SIGINT or the terminal gone, noticed in a wait, run the
+  // program's hangup handler (console/backend.h) first, with the screen no
+  // longer updated (a wait for input inside it ends the process at once),
+  // then stop and end the process with 0. A fatal signal puts the terminal
+  // back with the bytes prepared at Start and is raised again.
   void Stop();
   // Sends the cells of the screen memory that changed since the last call
   // (everything after a resize).
@@ -56,12 +64,6 @@ class TerminalBackend final : public Backend {
  private:
   std::unique_ptr<State> s_;
 };
-
-// Called once when the program must end without its orderly stop (SIGTERM,
-// SIGHUP, SIGINT, or the terminal gone): the place to save unsaved work. It
-// runs with the screen no longer updated; a wait for input inside it ends the
-// process at once. The terminal is put back and the process ends after it.
-void SetHangupHandler(void (*handler)());
 
 // The program's entry on the terminal: sets the parameters, takes the
 // terminal, runs program, puts the terminal back and returns the exit code

@@ -74,16 +74,18 @@ bool OpenNamedText(const Str<30>& named) {
 
 void ReadRecords() {
   std::string record;
-  while (RecordTable.RecordCount < kMaxRecords && !FileAtEnd(DocumentFile)) {
+  bool failed = false;
+  while (RecordTable.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
     if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) {
-      // The records read so far are kept; a file that fails once is not
-      // read further.
       ShowMessage(kMessageUnreadable);
-      if (ReadKey() == 27) StopProgram();
-      return;
+      failed = true;
+      break;
     }
     RecordTable.Records[++RecordTable.RecordCount] = record;
   }
+  // The records read so far are kept; a file that failed once is not read
+  // further. One more key, as after the message: ESC stops the program.
+  if (failed && ReadKey() == 27) StopProgram();
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.
@@ -134,7 +136,7 @@ bool OpenDocumentFile(bool first) {
 
   ExerciseName = OpenName;
   std::string line;
-  if (!FileAtEnd(DocumentFile) && FileReadLine(DocumentFile, line, kHeaderChars) != kDosOk) {
+  if (FileReadLine(DocumentFile, line, kHeaderChars) != kDosOk) {
     ShowMessage(kMessageUnreadable);
     FileClose(DocumentFile);
     return false;

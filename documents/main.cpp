@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/dos.h"
+#include "console/terminal.h"
+#include "documents/mainloop.h"
+
 namespace {
 
 // Printed as it stands: the terminal shows UTF-8.
@@ -33,5 +37,6 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  return 0;
+  ConfigurePrinterFromEnvironment();
+  return RunInTerminal(argc, argv, RunLacunier);
 }

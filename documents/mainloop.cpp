@@ -14,10 +14,14 @@
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/edittext.h"
+#include "editor/lexicon.h"
+#include "editor/printing.h"
 #include "editor/keyreader.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
+#include "rules/rulessummary.h"
 
 namespace {
 
@@ -57,6 +61,9 @@ void ResetProgramState() {
 
 void StartUp() {
   ResetProgramState();
+  MarkFromWordListHook = MarkFromWordList;
+  PrintTextHook = PrintText;
+  ShowRulesHook = ShowRules;
   WorkDir = "";
   PrinterOpen();
   SetCtrlBreakCheck(false);

@@ -109,10 +109,22 @@ TextFile DocumentFile;
 
 void CloseDocumentFile() { FileClose(DocumentFile); }
 
+bool DocumentLinesLeft(bool& failed) {
+  if (!FileAtEnd(DocumentFile)) return true;
+  // The error of a read that failed stays with the file: a read at its end
+  // tells it.
+  std::string none;
+  if (FileReadLine(DocumentFile, none, 0) != kDosOk) {
+    ShowMessage(kMessageUnreadable);
+    failed = true;
+  }
+  return false;
+}
+
 bool ReadTextLine(Str255& line, bool firstOfFile) {
   line.clear();
   std::string raw;
-  if (!FileAtEnd(DocumentFile) && FileReadLine(DocumentFile, raw, 255) != kDosOk) {
+  if (FileReadLine(DocumentFile, raw, 255) != kDosOk) {
     ShowMessage(kMessageUnreadable);
     return false;
   }
@@ -145,9 +157,10 @@ void NextToken(Str255& line, Str255& token) {
 
 bool ReadPage(int page) {
   Str255 line;
-  for (int skipped = 0; skipped < kPageLines * (page - 1) && !FileAtEnd(DocumentFile); ++skipped)
+  bool failed = false;
+  for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
     if (!ReadTextLine(line, false)) return false;
-  for (int l = 1; l <= kPageLines && !FileAtEnd(DocumentFile); ++l) {
+  for (int l = 1; l <= kPageLines && DocumentLinesLeft(failed); ++l) {
     if (!ReadTextLine(line, page == 1 && l == 1)) return false;
     int count = 0;
     while (!line.empty()) {
@@ -161,18 +174,19 @@ bool ReadPage(int page) {
     }
     PageGrid.TokenCount[l] = count;
   }
+  if (failed) return false;
   lastPage = page;
   if (page >= kMaxPages) {
     lastPage = kMaxPages;
     return true;
   }
   // Another page follows only when some later line holds text.
-  while (!FileAtEnd(DocumentFile)) {
+  while (DocumentLinesLeft(failed)) {
     if (!ReadTextLine(line, false)) return false;
     if (!line.empty()) {
       lastPage = page + 1;
       break;
     }
   }
-  return true;
+  return !failed;
 }

@@ -36,6 +36,10 @@ bool WriteTextFile(std::string_view path, std::string_view key);
 extern TextFile DocumentFile;
 void CloseDocumentFile();
 
+// True while DocumentFile has lines left. A read error ends the file too:
+// then `failed` is set and the teacher has been told.
+bool DocumentLinesLeft(bool& failed);
+
 // Reads the next line of DocumentFile, decodes it with the reading key
 // (OpenName without drive or directory), removes the name from the first
 // line of the file and drops the characters outside TextFileChars. A first

@@ -123,22 +123,27 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
   return true;
 }
 
-void SplitEditBuffer() {
+namespace {
+
+// Cuts the edit buffer into lines of at most width characters; false when
+// 150 lines were not enough and text was left over.
+bool SplitAtWidth(int width) {
   int i = 0;
   bool restart = true;
   for (;;) {
     if (i == kMaxLines) {
       TextStore.LineCount = kMaxLines;
-      return;
+      LineText rest, restMarks;
+      return !NextBufferLine(rest, restMarks, width, false);
     }
     ++i;
     LineText& line = TextStore.Lines[i];
     LineText& marks = TextStore.Marks[i];
-    const bool more = NextBufferLine(line, marks, kLineWidth, restart);
+    const bool more = NextBufferLine(line, marks, width, restart);
     restart = false;
     if (!more) {
       TextStore.LineCount = i - 1;
-      return;
+      return true;
     }
     if (!line.empty() && line.back() == kPageBreak) {
       line.cut(line.size() - 1);
@@ -150,6 +155,15 @@ void SplitEditBuffer() {
       }
     }
   }
+}
+
+}  // namespace
+
+void SplitEditBuffer() {
+  // A loaded document of long lines can take more than 150 lines once cut
+  // at the editor's width; its lines are then kept as wide as the store
+  // allows rather than losing the end of the text.
+  if (!SplitAtWidth(kLineWidth)) SplitAtWidth(kLineLength);
 }
 
 void EditTextStore(bool& textChanged, bool& marksChanged) {

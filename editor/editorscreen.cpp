@@ -108,9 +108,11 @@ void DrawViewLine(const ViewLine& line, int row, int low, int high) {
   // The rest of the row is selected when the selection runs on past it.
   SetTextAttribute(low <= line.end && line.end < high ? kSelected : kNormal);
   const int used = line.end - line.start + 1;
-  if (pageEnd) {
+  if (pageEnd && used < width) {
     WriteText(RepeatChar(width - used, '_').view());
     WriteChar(' ');
+  } else if (pageEnd) {
+    WriteChar(kPageBreak);  // a full line keeps the break's own glyph
   } else {
     WriteText(Spaces(width - used).view());
   }

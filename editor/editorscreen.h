@@ -10,7 +10,9 @@
 
 #include "console/bstring.h"
 
-// The text window of one editing pass, in screen cells.
+// The text window of one editing pass, in screen cells. It keeps its values
+// after the editor returns: the key reader places the main menu's clicks by
+// it too.
 struct EditorWindowRecord {
   int top = 6;
   int left = 5;

@@ -110,12 +110,6 @@ void Paste(Pass& pass) {
 
 bool SamePlace(const WindowCell& a, const WindowCell& b) { return a.column == b.column && a.row == b.row; }
 
-// The pointer relative to the text window, as the key reader gives clicks.
-WindowCell RelativePointer() {
-  const WindowCell p = PointerCell();
-  return {p.column - EditorWindow.left, p.row - (EditorWindow.top - 1)};
-}
-
 // A press inside the window: places the cursor, and follows a drag to make
 // the selection. In exercise mode it may become a toggle ("$F8$").
 void HandleClick(KeyToken& command) {
@@ -134,7 +128,7 @@ void HandleClick(KeyToken& command) {
   do {
     ShowPointer();
     WindowCell now;
-    while (SamePlace(now = RelativePointer(), last) && ButtonMask() != 0) {
+    while (SamePlace(now = PointerInTextWindow(), last) && ButtonMask() != 0) {
     }
     HidePointer();
     last = now;
@@ -212,8 +206,6 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   ResetEditorScreen();
   EditBuffer.cursor = 0;
   PrepareEditBuffer();
-  MouseWindow = {static_cast<uint8_t>(left), static_cast<uint8_t>(top - 1), static_cast<uint8_t>(width),
-                 static_cast<uint8_t>(height)};
   EditBuffer.maxLen = std::min(maxLen, kTextLimit - width);
   InsertMode = true;
   ExerciseMode = false;

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "console/screenarea.h"
+#include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
 
@@ -49,8 +50,6 @@ const std::array<AccentEntry, 12> AccentMap = {{
     {"$Alt-O", '\xA2'},  // ó
     {"$Alt-U", '\xA3'},  // ú
 }};
-
-MouseWindowRecord MouseWindow;
 
 const std::string_view EditorKeySet =
     "$Ins$ESC$BS$G$D$H$B$Home$END$Shift-Ins$Shift-Del$Shift-CR$SO$Ctrl-Home$Ctrl-END$PgUp$PgDn"
@@ -104,30 +103,33 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
   return Contains(allowedKeys, token) ? token : KeyToken{};
 }
 
-// The cell of a pixel position within the current window, counted from 1.
-WindowCell WindowCellAt(PixelPosition p) {
-  return {p.x / 8 + 1 - (WindowLeft() - 1), p.y / 8 + 1 - (WindowTop() - 1)};
+// The cell of a pixel position relative to the editor's text window, as
+// PointerColumn and PointerRow would give it in the current window.
+WindowCell TextWindowCellAt(PixelPosition p) {
+  const int column = p.x / 8 + 1 - (WindowLeft() - 1);
+  const int row = p.y / 8 + 1 - (WindowTop() - 1);
+  return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
 }
 
 // A button is held, pressed at position: "$MOUSE" at once inside the text
 // window; a label's token after the release; "" for a click anywhere else.
 KeyToken ReadClickAsToken(PixelPosition position) {
-  const WindowCell pointer = WindowCellAt(position);
-  const int x = pointer.column - MouseWindow.left;
-  const int y = pointer.row - MouseWindow.topOrigin;
+  const WindowCell pointer = TextWindowCellAt(position);
+  const int x = pointer.column;
+  const int y = pointer.row;
   ClickColumn = static_cast<int16_t>(x);
   ClickRow = static_cast<int16_t>(y);
-  if (x >= 0 && x < MouseWindow.width && y >= 1 && y <= MouseWindow.height) return "$MOUSE";
+  if (x >= 0 && x < EditorWindow.width && y >= 1 && y <= EditorWindow.height) return "$MOUSE";
   while (ButtonMask() != 0) {
   }
-  return LabelToken(y, MouseWindow.left + x);
+  return LabelToken(y, EditorWindow.left + x);
 }
 
 }  // namespace
 
-WindowCell PointerCell() {
+WindowCell PointerInTextWindow() {
   // One query: the column and the row of the same moment.
-  return WindowCellAt(PointerPixels());
+  return TextWindowCellAt(PointerPixels());
 }
 
 KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "console/bstring.h"
@@ -26,32 +25,23 @@ struct AccentEntry {
 // Tokens replaced by one character once accepted (Alt+E gives é, ...).
 extern const std::array<AccentEntry, 12> AccentMap;
 
-// The editor's text window as the reader classifies clicks: left column,
-// top row - 1, width, height. Set by each editor start; the main menu's
-// reads use what the last editor run left.
-struct MouseWindowRecord {
-  uint8_t left = 5;
-  uint8_t topOrigin = 5;
-  uint8_t width = 70;
-  uint8_t height = 15;
-};
-extern MouseWindowRecord MouseWindow;
-
-// The pointer's cell within the current window, counted from 1, as
-// PointerColumn and PointerRow give it, but read in one driver query so that
+// The pointer relative to the editor's text window (EditorWindow): column
+// from 0, row from 1, as clicks are placed. Read in one driver query, so that
 // the column and the row belong to the same moment.
 struct WindowCell {
   int column;
   int row;
 };
-WindowCell PointerCell();
+WindowCell PointerInTextWindow();
 
 // The keys the editor accepts (by substring).
 extern const std::string_view EditorKeySet;
 
 // Waits for a key or a mouse button and returns the first event that the
 // caller accepts: a character of allowedChars, a key whose token occurs in
-// allowedKeys, a press inside the text window ("$MOUSE", returned while the
-// button is still held) or a click on a status-row label (after release).
+// allowedKeys, a press inside the editor's text window ("$MOUSE", returned
+// while the button is still held) or a click on a status-row label (after
+// release). Clicks are placed by the window of the last editor start, which
+// the main menu's reads use too.
 // Everything else is dropped without a sign.
 KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys);

@@ -58,8 +58,7 @@ void ReadRulesSettings() {
   std::string line;
   int code = FileOpenRead(f, "LACUNEX.CFG");
   if (code == kDosOk) {
-    // An empty file gives an empty code.
-    if (!FileAtEnd(f)) code = FileReadLine(f, line, kRulesCodeChars);
+    code = FileReadLine(f, line, kRulesCodeChars);  // empty at the end of the file
     FileClose(f);
   }
   if (code == kDosOk) {

@@ -22,6 +22,12 @@
 
 namespace docfiles {
 
+inline std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
 inline void ResetDocumentState() {
   TextStore = TextStoreRecord();
   PageGrid = PageGridRecord();
@@ -105,6 +111,21 @@ class DriveTest : public ::testing::Test {
   std::string ReadHost(std::string_view name) const { return folder_.Read(name); }
   void RenameHost(std::string_view from, std::string_view to) const {
     std::filesystem::rename(folder_.At(from), folder_.At(to));
+  }
+
+  // Makes `name` a file whose reading fails (the memory of the process at
+  // address 0); false where the host cannot make one.
+  bool MakeUnreadable(std::string_view name) const {
+    std::error_code ec;
+    std::filesystem::create_symlink("/proc/self/mem", folder_.At(name), ec);
+    if (ec) return false;
+    std::string previous = DriveRoot();
+    SetDriveRoot(folder_.path());
+    TextFile f;
+    std::string line;
+    bool fails = FileOpenRead(f, name) == kDosOk && FileReadLine(f, line) != kDosOk;
+    SetDriveRoot(previous);
+    return fails;
   }
 
   HostFolder folder_;

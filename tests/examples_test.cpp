@@ -27,7 +27,7 @@ TEST_F(ExamplesTest, CommittedFilesAreWhatTheWritersProduce) {
     ASSERT_FALSE(fresh.empty()) << name;
     EXPECT_TRUE(fresh == Committed(name)) << name << " differs: run `ninja -C build examples`";
   }
-  EXPECT_EQ(ReadHost("ARTICLES._LX"), "le\r\nla\r\nles\r\nl'\r\nun\r\nune\r\ndes\r\ndu\r\n");
+  EXPECT_EQ(ReadHost("ARTICLES._LX"), "le\r\nla\r\nles\r\nl\r\nun\r\nune\r\ndes\r\ndu\r\n");
   EXPECT_EQ(ReadHost("LACUNEX.CFG"), "2111451\r\n");
 }
 

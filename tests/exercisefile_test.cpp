@@ -269,6 +269,14 @@ TEST_F(ExerciseFileTest, MalformedExerciseFilesNeverCrash) {
   }
 }
 
+TEST_F(ExerciseFileTest, UnreadableExerciseFileIsReported) {
+  if (!MakeUnreadable("BAD.LXX")) GTEST_SKIP() << "no unreadable file on this host";
+  Loaded doc = Load("BAD.LXX", Script().Mark("shown").Key('x'));
+  EXPECT_FALSE(doc.ok);
+  EXPECT_FALSE(last_.exited);
+  EXPECT_NE(last_.marks["shown"].Row(14).find("FICHIER \"BAD.LXX\" ILLISIBLE."), std::string::npos);
+}
+
 TEST_F(ExerciseFileTest, FilesUnderTheWorkingDirectory) {
   folder_.MakeDirectory("COURS");
   SetLine(1, "Le chat dort.");

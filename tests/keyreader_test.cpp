@@ -6,6 +6,7 @@
 
 #include "console/mouse.h"
 #include "console/scripted.h"
+#include "editor/editorscreen.h"
 #include "editor/keyreader.h"
 #include "editor/marking.h"
 
@@ -27,13 +28,12 @@ std::vector<Read> ReadAll(const Script& script, std::string_view chars, std::str
       script,
       [&] {
         MouseStartup();
-        MouseWindow = MouseWindowRecord{};
+        EditorWindow = EditorWindowRecord{};
         for (;;) {
           KeyToken t = ReadKeyToken(chars, keys);
-          Read read{t.str(), false, ClickColumn, ClickRow};
+          Read read{t.str(), ButtonMask() != 0, ClickColumn, ClickRow};
           if (t == "$MOUSE") {
             // As the editor does: follow the button until it is up.
-            read.buttonHeld = ButtonMask() != 0;
             while (ButtonMask() != 0) {
             }
           }
@@ -100,15 +100,23 @@ TEST(KeyReader, AccentKeysBecomeTheirCharacters) {
   EXPECT_EQ(Tokens(ReadAll(alt, "", "$ESC")), Tokens_{});
 }
 
-TEST(KeyReader, AClickInTheWindowComesBackBeforeItsRelease) {
-  Script s;
-  s.Press(10, 8).Wait(500).Release(10, 8);
-  std::vector<Read> reads = ReadAll(s, "", EditorKeySet);
-  ASSERT_EQ(reads.size(), 1u);
-  EXPECT_EQ(reads[0].token, "$MOUSE");
-  EXPECT_TRUE(reads[0].buttonHeld);
-  EXPECT_EQ(reads[0].clickColumn, 5);  // relative to the window at column 5, row 6
-  EXPECT_EQ(reads[0].clickRow, 3);
+TEST(KeyReader, AClickInTheWindowComesBeforeItsReleaseALabelsAfter) {
+  struct Case {
+    int column, row;
+    std::string token;
+    bool held;
+    int clickColumn, clickRow;  // relative to the window at column 5, row 6
+  } cases[] = {{10, 8, "$MOUSE", true, 5, 3}, {3, 1, "$F3", false, -2, -4}};
+  for (const Case& c : cases) {
+    Script s;
+    s.Press(c.column, c.row).Wait(500).Release(c.column, c.row);
+    std::vector<Read> reads = ReadAll(s, "", EditorKeySet);
+    ASSERT_EQ(reads.size(), 1u) << c.token;
+    EXPECT_EQ(reads[0].token, c.token);
+    EXPECT_EQ(reads[0].buttonHeld, c.held) << c.token;
+    EXPECT_EQ(reads[0].clickColumn, c.clickColumn) << c.token;
+    EXPECT_EQ(reads[0].clickRow, c.clickRow) << c.token;
+  }
 }
 
 TEST(KeyReader, TheWindowsEdgesBoundTheClicksItReturnsAtOnce) {
@@ -120,15 +128,6 @@ TEST(KeyReader, TheWindowsEdgesBoundTheClicksItReturnsAtOnce) {
   EXPECT_EQ(Tokens(reads), (Tokens_{"$MOUSE", "$MOUSE", "$ESC"}));
   EXPECT_EQ(reads[1].clickColumn, 69);
   EXPECT_EQ(reads[1].clickRow, 15);
-}
-
-TEST(KeyReader, LabelsAnswerOnlyOnceTheButtonIsUp) {
-  Script s;
-  s.Press(3, 1).Wait(500).Release(3, 1);
-  std::vector<Read> reads = ReadAll(s, "", EditorKeySet);
-  ASSERT_EQ(reads.size(), 1u);
-  EXPECT_EQ(reads[0].token, "$F3");
-  EXPECT_FALSE(reads[0].buttonHeld);
 }
 
 TEST(KeyReader, StatusRowZonesInBothModes) {
@@ -150,7 +149,7 @@ TEST(KeyReader, StatusRowZonesInBothModes) {
     std::vector<Read> reads;
     RunScripted(s, [&] {
       MouseStartup();
-      MouseWindow = MouseWindowRecord{};
+      EditorWindow = EditorWindowRecord{};
       ExerciseMode = z.exercise;
       reads.push_back({ReadKeyToken("", EditorKeySet).str(), false, 0, 0});
     });

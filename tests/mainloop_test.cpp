@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "console/cp437.h"
 #include "console/scripted.h"
@@ -263,6 +265,59 @@ TEST(MainLoop, AHangupWithNothingUnsavedWritesNothing) {
   s.Type("FABLE").Enter().Esc().Hangup();
   RunProgram(s, folder);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"FABLE.LXO"});
+}
+
+}  // namespace
+
+namespace {
+
+// A scratch copy of the sample work folder.
+void CopyExamples(const HostFolder& folder) {
+  for (const char* name : {"FABLE.LXO", "FABLE.LXX", "ARTICLES._LX", "LACUNEX.CFG"}) {
+    std::ifstream in(std::string(LACUNIER_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    folder.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+}
+
+TEST(MainLoop, TheEditorsRulesWordListAndPrinterKeysWork) {
+  HostFolder folder;
+  CopyExamples(folder);
+  Script s = Started();
+  s.Type("FABLE.LXO").Enter().Ext(scan::F1).Mark("rules").Enter();
+  s.Ext(scan::F3).Ext(scan::F4).Ext(scan::F5).Type("ARTICLES._LX").Enter().Mark("listed");
+  s.Ext(scan::F10).Esc().Mark("menu");
+  RunResult r = RunProgram(s, folder);
+  // F1: the summary of LACUNEX.CFG's rules; ENTER attaches them.
+  EXPECT_NE(r.marks.at("rules").Text().find("MOT PLACE"), std::string::npos);
+  EXPECT_EQ(r.marks.at("menu").Row(1), kDirtyMenu);
+  // F4 marked every word (nothing was marked), then F5, with the marks
+  // inverted, took the articles out: "un" is a gap, "LE" is no "le".
+  const Screenshot& l = r.marks.at("listed");
+  EXPECT_EQ(l.Cells(9, 5, 33), "Tenait en son bec un fromage.");
+  EXPECT_EQ(l.Fg(5, 9), 15);
+  EXPECT_EQ(l.Fg(23, 9), 6);
+  EXPECT_EQ(l.Fg(5, 6), 15);
+  // F10: the exercise sheet, its header the document title.
+  EXPECT_EQ(r.printed.substr(0, 42), " FABLE.LXO \r\n\r\nLE CORBEAU ET LE RENARD\r\n\r\n");
+  EXPECT_NE(r.printed.find("\r\nTenait en son bec __ fromage.\r\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLoop, AFailedSaveIntoAMissingFolderLeavesTheDocumentWhereItWas) {
+  HostFolder folder;
+  WriteFable(folder, false);
+  Script s = Started();
+  s.Type("FABLE").Enter().Type("Oui. ").Esc().Ext(scan::F2);
+  ClearField(s).Type("NULLE\\FABLE.LXO").Enter().Mark("message").Key(' ');
+  s.Ext(scan::F2).Mark("proposed").Enter().Mark("menu");
+  RunResult r = RunProgram(s, folder);
+  EXPECT_NE(r.marks.at("message").Row(14).find("SAUVEGARDE IMPOSSIBLE"), std::string::npos);
+  EXPECT_NE(r.marks.at("proposed").Row(8).find("TEXTE : FABLE.LXO."), std::string::npos);
+  EXPECT_EQ(r.marks.at("menu").Row(1), kCleanMenu);
+  EXPECT_EQ(folder.Read("FABLE.LXO"), StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO"));
 }
 
 }  // namespace

@@ -139,6 +139,15 @@ TEST_F(RulesSettingsTest, MissingFileIsReportedThenOneMoreKeyIsRead) {
   }
 }
 
+TEST_F(RulesSettingsTest, UnreadableFileIsReportedLikeAMissingOne) {
+  if (!MakeUnreadable("LACUNEX.CFG")) GTEST_SKIP() << "no unreadable file on this host";
+  rulesCode = "1220092";
+  RunResult r = Run([] { ReadRulesSettings(); }, Script().Mark("shown").Key('a').Key('b'));
+  EXPECT_NE(r.marks["shown"].Row(14).find("FICHIER DE REGLES ABSENT."), std::string::npos);
+  EXPECT_FALSE(r.scriptEnded);
+  EXPECT_EQ(rulesCode, "1220092");
+}
+
 TEST_F(RulesSettingsTest, OneKeyIsNotEnoughAfterTheMessage) {
   bool returned = false;
   RunResult r = Run(

@@ -249,6 +249,18 @@ TEST_F(TextFileTest, BinaryAndEmptyFilesAsTexts) {
   EXPECT_EQ(empty.lines, std::vector<std::string>(15));
 }
 
+TEST_F(TextFileTest, UnreadableFileIsReportedAndTheDocumentAbandoned) {
+  if (!MakeUnreadable("BAD.LXO")) GTEST_SKIP() << "no unreadable file on this host";
+  docfiles::Loaded doc;
+  doc.ok = true;
+  RunResult r = Run([&] { doc = LoadDocument("BAD.LXO"); }, Script().Mark("shown").Key('x'));
+  EXPECT_FALSE(doc.ok);
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(r.marks["shown"].Cells(14, 24, 52), "FICHIER \"BAD.LXO\" ILLISIBLE. ");
+  r = Run([&] { LoadDocument("BAD.LXO"); }, Script().Esc());
+  EXPECT_TRUE(r.exited);
+}
+
 TEST_F(TextFileTest, OverLongLineIsCutAtTwoHundredFiftyFiveBytesAndTheNextLineFollows) {
   std::string file = Scramble("FABLE.LXO", "FABLE.LXO").str() + "\r\n" +
                      std::string(300, '\x41') + "\r\n" + Scramble("suite", "FABLE.LXO").str() + "\r\n";

@@ -147,6 +147,30 @@ TEST(Splitting, MoreThan150LinesKeeps150) {
   EXPECT_EQ(TextStore.Lines[150].view(), "l150");
 }
 
+TEST(Splitting, LongLoadedLinesThatOverflowAtTheEditorsWidthKeepEveryWord) {
+  // 150 lines of 90 characters: cut at 70 they would need 300 lines.
+  std::vector<std::string> lines;
+  std::string words;
+  for (int i = 0; i < 150; ++i) {
+    std::string line;
+    while (line.size() < 90) line += (line.empty() ? "" : " ") + std::string(5, static_cast<char>('a' + i % 26));
+    lines.push_back(line);
+    words += (words.empty() ? "" : " ") + line;
+  }
+  SetLines(lines);
+  FlattenTextStore();
+  PassThroughEditor();
+  SplitEditBuffer();
+  ASSERT_LE(TextStore.LineCount, 150);
+  std::string back;
+  for (int i = 1; i <= TextStore.LineCount; ++i) {
+    EXPECT_LE(TextStore.Lines[i].size(), 100u);
+    EXPECT_EQ(TextStore.Marks[i].size(), TextStore.Lines[i].size());
+    back += (back.empty() ? "" : " ") + TextStore.Lines[i].str();
+  }
+  EXPECT_EQ(back, words);
+}
+
 TEST(Splitting, AWordLongerThanTheWidthLosesNoCharacter) {
   std::string word;
   for (int i = 0; i < 75; ++i) word += static_cast<char>('A' + i % 26);

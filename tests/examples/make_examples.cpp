@@ -41,7 +41,9 @@ const char* const kFable[] = {
 const std::set<std::string> kGaps = {"Corbeau", "fromage", "Renard", "langage", "ramage",
                                      "plumage", "voix",    "proie",  "flatteur"};
 
-const char* const kArticles[] = {"le", "la", "les", "l'", "un", "une", "des", "du"};
+// "l" rather than "l'": a word-list entry matches whole words, and the
+// apostrophe is always followed by a letter.
+const char* const kArticles[] = {"le", "la", "les", "l", "un", "une", "des", "du"};
 
 // Puts the fable in the store as a loaded document holds it: whole pages,
 // separators marked, the words marked but for the gaps.

@@ -1,0 +1,503 @@
+// The terminal back end on a pseudo-terminal: what it writes is fed into a
+// real terminal emulator (libvterm) and the emulator's screen is compared with
+// the screen memory; keys typed into the terminal reach the console; the
+// terminal is put back however the program ends.
+#include <gtest/gtest.h>
+
+#if defined(LACUNIER_HAVE_VTERM)
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/mouse.h"
+#include "console/terminal.h"
+#include "support/pty.h"
+
+namespace {
+
+// ANSI colour numbers of the text mode's colours 0-7 (the text mode counts
+// blue, green, red; ANSI red, green, blue).
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr uint8_t kShiftLeftBit = 0x02, kCtrl = 0x04;
+
+class Emulator {
+ public:
+  Emulator(int columns, int rows) {
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_enable_altscreen(screen_, 1);
+    callbacks_.settermprop = &Emulator::OnProperty;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~Emulator() { vterm_free(vt_); }
+
+  void Feed(const std::string& bytes) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(screen_);
+  }
+  void Resize(int columns, int rows) { vterm_set_size(vt_, rows, columns); }
+
+  VTermScreenCell Cell(int column, int row) const {  // 1-based
+    VTermScreenCell c;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+    return c;
+  }
+  std::string Row(int row, int columns = kScreenColumns) const {
+    std::string s;
+    for (int column = 1; column <= columns; ++column) {
+      uint32_t ch = Cell(column, row).chars[0];
+      AppendUtf8(s, ch == 0 ? U' ' : static_cast<char32_t>(ch));
+    }
+    return s;
+  }
+  VTermPos Cursor() const {
+    VTermPos p;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+    return p;
+  }
+
+  bool cursorVisible = true;
+  int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool altScreen = false;
+  int mouse = VTERM_PROP_MOUSE_NONE;
+
+ private:
+  static int OnProperty(VTermProp prop, VTermValue* value, void* user) {
+    auto* e = static_cast<Emulator*>(user);
+    switch (prop) {
+      case VTERM_PROP_CURSORVISIBLE: e->cursorVisible = value->boolean; break;
+      case VTERM_PROP_CURSORSHAPE: e->cursorShape = value->number; break;
+      case VTERM_PROP_ALTSCREEN: e->altScreen = value->boolean; break;
+      case VTERM_PROP_MOUSE: e->mouse = value->number; break;
+      default: break;
+    }
+    return 1;
+  }
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+};
+
+int ColourIndex(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
+
+// What a cell of the screen memory must look like in the emulator.
+std::string CellMismatch(const VTermScreenCell& got, uint8_t ch, uint8_t attr, bool monochrome,
+                         bool eightColours) {
+  int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+  bool hidden = monochrome ? (fg & 7) == 0 && bg == 0 : fg == 0 && bg == 0;
+  char32_t glyph = hidden ? U' ' : Cp437Glyph(ch);
+  char32_t shown = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
+  std::string why;
+  if (shown != glyph) why += " glyph";
+  if (bool(got.attrs.blink) != bool(attr & 0x80)) why += " blink";
+  if (monochrome) {
+    if (!VTERM_COLOR_IS_DEFAULT_FG(&got.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&got.bg)) why += " colour";
+    if (bool(got.attrs.reverse) != ((fg & 7) == 0 && bg == 7)) why += " reverse";
+    if (bool(got.attrs.underline) != ((fg & 7) == 1)) why += " underline";
+    if (bool(got.attrs.bold) != bool(fg & 8)) why += " bold";
+  } else if (!hidden) {
+    int wantFg = eightColours ? kAnsi[fg & 7] : kAnsi[fg & 7] + (fg & 8);
+    if (ColourIndex(got.fg) != wantFg) why += " fg " + std::to_string(ColourIndex(got.fg));
+    if (ColourIndex(got.bg) != kAnsi[bg]) why += " bg " + std::to_string(ColourIndex(got.bg));
+    if (eightColours && bool(got.attrs.bold) != bool(fg & 8)) why += " bold";
+  } else if (ColourIndex(got.bg) != 0) {
+    why += " bg";
+  }
+  return why;
+}
+
+class TerminalRender : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetConsole(); }
+  void TearDown() override {
+    InstallBackend(nullptr);
+    backend_.Stop();
+  }
+
+  void Start(const char* term = "xterm-256color", bool ascii = false) {
+    ASSERT_TRUE(pty_.ok());
+    TerminalOptions o;
+    o.inputFd = o.outputFd = pty_.slave();
+    o.term = term;
+    o.ascii = ascii;
+    o.handleSignals = false;
+    std::string error;
+    ASSERT_TRUE(backend_.Start(o, &error)) << error;
+    InstallBackend(&backend_);
+    startBytes_ = pty_.Take();
+    vt_.Feed(startBytes_);
+  }
+
+  // Shows the screen and returns the bytes that took.
+  std::string Present() {
+    backend_.Present();
+    std::string bytes = pty_.Take();
+    vt_.Feed(bytes);
+    return bytes;
+  }
+
+  // Every cell of the emulator against the screen memory.
+  void ExpectScreenShown(bool eightColours = false) {
+    const uint8_t* m = ActiveScreen();
+    bool mono = BiosByte(kBiosVideoMode) == 7;
+    int bad = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        int k = ((row - 1) * kScreenColumns + column - 1) * 2;
+        std::string why = CellMismatch(vt_.Cell(column, row), m[k], m[k + 1], mono, eightColours);
+        if (!why.empty() && ++bad <= 5) {
+          ADD_FAILURE() << "cell " << column << "," << row << " (byte " << int(m[k]) << ", attr "
+                        << int(m[k + 1]) << "):" << why;
+        }
+      }
+    }
+    EXPECT_EQ(bad, 0) << "cells that differ";
+  }
+
+  // Text in every colour on every background, with blinking ones, and all
+  // 256 glyphs.
+  static void DrawColourChart() {
+    SetTextColour(7);
+    SetBackground(0);
+    ClearWindow();
+    WriteText(Cp437("Créer nouveau texte : FABLE.LXO O/N ? ╔═╗ ¿¡ «»"));
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) {
+        GoTo(1 + fg * 4, 3 + bg);
+        SetBackground(bg);
+        SetTextColour(fg + (bg == 5 ? 16 : 0));
+        WriteText(Cp437("é█A"));
+      }
+    }
+    uint8_t* screen = ActiveScreen();
+    for (int b = 0; b < 256; ++b) {
+      int k = ((13 + b / 64) * kScreenColumns + b % 64) * 2;
+      screen[k] = static_cast<uint8_t>(b);
+      screen[k + 1] = 0x1E;
+    }
+  }
+
+  Pty pty_{kScreenColumns, kScreenRows};
+  Emulator vt_{kScreenColumns, kScreenRows};
+  TerminalBackend backend_;
+  std::string startBytes_;
+};
+
+TEST_F(TerminalRender, ColoursAndGlyphsMatchTheEmulator) {
+  Start();
+  DrawColourChart();
+  Present();
+  ExpectScreenShown();
+  EXPECT_EQ(vt_.Row(1).substr(0, 21), "Créer nouveau texte ");
+
+  // Then a window cleared in another colour, text that wraps and scrolls
+  // in it, and the bottom right cell.
+  SetWindow(10, 5, 40, 12);
+  SetBackground(4);
+  SetTextColour(14);
+  ClearWindow();
+  for (int k = 0; k < 12; ++k) WriteText("Le corbeau et le renard, ligne suivante. ");
+  ActiveScreen()[kScreenBytes - 2] = 0xDB;
+  ActiveScreen()[kScreenBytes - 1] = 0x4E;
+  Present();
+  ExpectScreenShown();
+}
+
+TEST_F(TerminalRender, OnlyChangedCellsAreSent) {
+  Start();
+  DrawColourChart();
+  std::string full = Present();
+  EXPECT_GT(full.size(), 4000u);
+
+  EXPECT_EQ(Present(), "") << "nothing changed, nothing sent";
+
+  ActiveScreen()[(10 * kScreenColumns + 40) * 2] = 'Z';
+  std::string one = Present();
+  EXPECT_GT(one.size(), 0u);
+  EXPECT_LE(one.size(), 48u) << "one cell changed";
+  ExpectScreenShown();
+
+  ActiveScreen()[(20 * kScreenColumns + 5) * 2 + 1] = 0x2F;  // its colour only
+  std::string colour = Present();
+  EXPECT_LE(colour.size(), 48u);
+  ExpectScreenShown();
+}
+
+TEST_F(TerminalRender, CursorPositionAndShapes) {
+  Start();
+  GoTo(12, 7);
+  SetCursorType(6, 7);
+  Present();
+  EXPECT_TRUE(vt_.cursorVisible);
+  EXPECT_EQ(vt_.cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_EQ(vt_.Cursor().row, 6);
+  EXPECT_EQ(vt_.Cursor().col, 11);
+
+  SetCursorType(1, 7);
+  GoTo(80, 25);
+  Present();
+  EXPECT_TRUE(vt_.cursorVisible);
+  EXPECT_EQ(vt_.cursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(vt_.Cursor().row, 24);
+  EXPECT_EQ(vt_.Cursor().col, 79);
+
+  SetCursorType(0x20, 0);
+  Present();
+  EXPECT_FALSE(vt_.cursorVisible);
+}
+
+TEST_F(TerminalRender, MonochromeShowsWhatAnMdaShows) {
+  Start();
+  SetBiosByte(kBiosVideoMode, 7);
+  const uint8_t attrs[] = {0x07, 0x0F, 0x70, 0x01, 0x09, 0x00, 0x87, 0x1E, 0x78};
+  for (int k = 0; k < 9; ++k) {
+    GoTo(1, 1 + k);
+    SetTextAttribute(attrs[k]);
+    WriteText("Mono");
+  }
+  Present();
+  ExpectScreenShown();
+  EXPECT_TRUE(vt_.Cell(1, 3).attrs.reverse);
+  EXPECT_TRUE(vt_.Cell(1, 4).attrs.underline);
+  EXPECT_EQ(vt_.Row(6, 4), "    ") << "black on black is not seen";
+
+  // Back to colour: everything is drawn again in colours.
+  SetBiosByte(kBiosVideoMode, 3);
+  Present();
+  ExpectScreenShown();
+}
+
+TEST_F(TerminalRender, EightColourTerminalShowsBrightTextBold) {
+  Start("xterm");  // colors#8
+  DrawColourChart();
+  Present();
+  ExpectScreenShown(/*eightColours=*/true);
+  EXPECT_TRUE(vt_.Cell(1 + 9 * 4, 3).attrs.bold) << "light blue is bold blue";
+}
+
+TEST_F(TerminalRender, WithoutUtf8TheBoxesAreLineDrawing) {
+  Start("xterm-256color", /*ascii=*/true);
+  WriteText(Cp437("┌─┐│╔═╗║└┘ Créer ¿ ░ ♦"));
+  Present();
+  EXPECT_EQ(vt_.Row(1, 22), "┌─┐│┌─┐│└┘ Creer ? ▒ ◆");
+  SetTextColour(14);
+  SetBackground(1);
+  WriteText("ok");
+  Present();
+  EXPECT_EQ(ColourIndex(vt_.Cell(23, 1).fg), 11);
+  EXPECT_EQ(ColourIndex(vt_.Cell(23, 1).bg), 4);
+}
+
+TEST_F(TerminalRender, SmallWindowShowsANoticeUntilResized) {
+  Start();
+  DrawColourChart();
+  Present();
+
+  pty_.Resize(60, 20);
+  vt_.Resize(60, 20);
+  Present();
+  EXPECT_EQ(vt_.Row(1, 41), "Agrandissez la fenêtre : 80 x 25 au moins");
+  EXPECT_FALSE(vt_.cursorVisible);
+
+  ClearWindow();  // the program goes on drawing meanwhile
+  WriteText("Pendant ce temps");
+  Present();
+  EXPECT_EQ(vt_.Row(1, 11), "Agrandissez");
+
+  pty_.Resize(100, 30);
+  vt_.Resize(100, 30);
+  Present();
+  ExpectScreenShown();
+  EXPECT_EQ(vt_.Row(1, 16), "Pendant ce temps");
+}
+
+TEST_F(TerminalRender, ModesAreSetAndPutBack) {
+  Start();
+  EXPECT_TRUE(vt_.altScreen);
+  EXPECT_EQ(vt_.mouse, VTERM_PROP_MOUSE_DRAG);
+  for (const char* mode : {"\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;1m", "\x1b[>1u"})
+    EXPECT_NE(startBytes_.find(mode), std::string::npos) << "mode " << mode + 1;
+  termios t{};
+  ASSERT_EQ(tcgetattr(pty_.slave(), &t), 0);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw while running";
+  EXPECT_TRUE(backend_.MouseAvailable());
+
+  backend_.Stop();
+  std::string end = pty_.Take();
+  vt_.Feed(end);
+  for (const char* mode : {"\x1b[<u", "\x1b[>4;0m", "\x1b[?2004l", "\x1b[?1006l", "\x1b[?1002l"})
+    EXPECT_NE(end.find(mode), std::string::npos) << "mode " << mode + 1 << " put back";
+  EXPECT_FALSE(vt_.altScreen);
+  EXPECT_TRUE(vt_.cursorVisible);
+  EXPECT_EQ(vt_.mouse, VTERM_PROP_MOUSE_NONE);
+  ASSERT_EQ(tcgetattr(pty_.slave(), &t), 0);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
+}
+
+TEST_F(TerminalRender, TypedKeysAndClicksReachTheConsole) {
+  Start();
+  ASSERT_TRUE(ResetMouse());
+  pty_.Type("\x1b[13;2u\xc3\xa9\x1b[1;5D\x1b[<0;5;4M\x1b[<0;5;4m");
+  while (!KeyWaiting()) {
+  }
+  EXPECT_EQ(ShiftState(), kShiftLeftBit);
+  EXPECT_EQ(ReadKey(), 13);
+  EXPECT_EQ(ShiftState(), 0);
+  EXPECT_EQ(ReadKey(), 0x82);
+  EXPECT_EQ(ReadKey(), 0);
+  EXPECT_EQ(ShiftState(), kCtrl);
+  EXPECT_EQ(ReadKey(), 115);
+  EXPECT_EQ(ButtonMask(), 1);
+  EXPECT_EQ(PointerPixels().x, 32);
+  EXPECT_EQ(PointerPixels().y, 24);
+  EXPECT_EQ(ButtonMask(), 0);
+
+  // Beyond the screen, in a larger terminal, a click is no click: nothing
+  // lands clamped on the edge's labels. The drag back in does not either.
+  pty_.Type("\x1b[<0;85;25M\x1b[<32;80;25M\x1b[<0;80;25m\x1b[<0;3;30M\x1b[<0;3;30mq");
+  EXPECT_EQ(ReadKey(), 'q');
+  EXPECT_EQ(ButtonMask(), 0);
+  EXPECT_EQ(PointerPixels().x, 32) << "the pointer stays where it was";
+
+  // A lone Esc arrives once its short wait is over.
+  pty_.Type("\x1b");
+  EXPECT_EQ(ReadKey(), 27);
+}
+
+TEST_F(TerminalRender, ShiftStateTravelsWithTheKey) {
+  Start();
+  pty_.Type("\x1b[27;2;13~");
+  while (!KeyWaiting()) {
+  }
+  EXPECT_EQ(ShiftState(), 0x02);
+  EXPECT_EQ(ReadKey(), 13);
+}
+
+// ---- The ways out, each in a child process ------------------------------------
+
+int gReportFd = -1;
+void ReportSaved() {
+  ssize_t ignored = write(gReportFd, "saved", 5);
+  (void)ignored;
+}
+
+struct ChildRun {
+  int status = 0;
+  std::string report;  // what the hangup handler wrote
+  std::string output;  // what the terminal received
+};
+
+// Runs the program on the pty in a child process (with the signal handling
+// on), does poke to it once the terminal is taken, and collects the end.
+template <typename Program, typename Poke>
+ChildRun RunChild(Pty& pty, Program program, Poke poke) {
+  ChildRun r;
+  int report[2];
+  if (pipe(report) != 0) return r;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pty.master());  // only the parent holds the terminal's other side
+    close(report[0]);
+    gReportFd = report[1];
+    ResetConsole();
+    static TerminalBackend backend;
+    TerminalOptions o;
+    o.inputFd = o.outputFd = pty.slave();
+    o.term = "xterm-256color";
+    std::string error;
+    if (!backend.Start(o, &error)) _exit(90);
+    InstallBackend(&backend);
+    SetHangupHandler(ReportSaved);
+    program();
+    _exit(91);
+  }
+  close(report[1]);
+  std::string start = pty.Take();
+  for (int k = 0; k < 200 && start.find("\x1b[>1u") == std::string::npos; ++k) {
+    usleep(10000);
+    start += pty.Take();
+  }
+  poke(pid);
+  waitpid(pid, &r.status, 0);
+  char buffer[64];
+  ssize_t n;
+  while ((n = read(report[0], buffer, sizeof buffer)) > 0) r.report.append(buffer, n);
+  close(report[0]);
+  if (pty.master() >= 0) start += pty.Take();
+  // What came after the modes were set.
+  r.output = start.substr(std::min(start.find("\x1b[>1u"), start.size()));
+  return r;
+}
+
+void WaitForKeys() {
+  for (;;) ReadKey();
+}
+
+void ExpectTerminalPutBack(const ChildRun& r, Pty& pty) {
+  EXPECT_NE(r.output.find("\x1b[?1002l"), std::string::npos) << "mouse reports off";
+  EXPECT_NE(r.output.find("\x1b[?2004l"), std::string::npos) << "bracketed paste off";
+  EXPECT_NE(r.output.find("\x1b[?1049l"), std::string::npos) << "normal screen";
+  termios t{};
+  ASSERT_EQ(tcgetattr(pty.slave(), &t), 0);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << "cooked mode";
+}
+
+TEST(TerminalStop, SigtermSavesAndPutsTheTerminalBack) {
+  Pty pty(kScreenColumns, kScreenRows);
+  ChildRun r = RunChild(pty, WaitForKeys, [](pid_t pid) { kill(pid, SIGTERM); });
+  ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0) << "the program always ends with 0";
+  EXPECT_EQ(r.report, "saved");
+  ExpectTerminalPutBack(r, pty);
+}
+
+TEST(TerminalStop, TerminalGoneSavesAndEnds) {
+  Pty pty(kScreenColumns, kScreenRows);
+  ChildRun r = RunChild(pty, WaitForKeys, [&](pid_t) { pty.HangUp(); });
+  ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0);
+  EXPECT_EQ(r.report, "saved");
+}
+
+TEST(TerminalStop, FatalSignalPutsTheTerminalBack) {
+  Pty pty(kScreenColumns, kScreenRows);
+  ChildRun r = RunChild(
+      pty,
+      [] {
+        Delay(1);
+        raise(SIGSEGV);
+      },
+      [](pid_t) {});
+  ASSERT_TRUE(WIFSIGNALED(r.status)) << "status " << r.status;
+  EXPECT_EQ(WTERMSIG(r.status), SIGSEGV);
+  EXPECT_EQ(r.report, "") << "no saving from a crash";
+  ExpectTerminalPutBack(r, pty);
+}
+
+TEST(TerminalStop, OrderlyExitPutsTheTerminalBack) {
+  Pty pty(kScreenColumns, kScreenRows);
+  ChildRun r = RunChild(pty, [] { ExitProgram(0); }, [](pid_t) {});
+  ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;
+  EXPECT_EQ(WEXITSTATUS(r.status), 0);
+  EXPECT_EQ(r.report, "");
+  ExpectTerminalPutBack(r, pty);
+}
+
+}  // namespace
+
+#else
+
+TEST(TerminalRender, NeedsLibvterm) { GTEST_SKIP() << "built without libvterm"; }
+
+#endif
