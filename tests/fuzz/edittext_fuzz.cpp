@@ -1,8 +1,8 @@
 // The editor driven by a token stream: the fuzz bytes become keys and mouse
 // events (fuzz_support's AppendEvents) fed to up to three edit passes over a
 // two-page document, as the main loop runs them (EditTextStore: flatten,
-// EditText, cut back into lines). F5 opens the word-list dialog over a list
-// on the drive and F10 prints to memory. Whenever the script runs out, the
+// EditText, cut back into lines). F1 opens the rules summary and dialog, F5
+// the word-list dialog over a list on the drive, and F10 prints to memory. Whenever the script runs out, the
 // edit buffer and the text store must still hold together.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "editor/lexicon.h"
 #include "editor/printing.h"
 #include "fuzz_support.h"
+#include "rules/rulessummary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Bytes in(data, size);
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   fuzz::EmptyDrive();
   fuzz::WriteDriveFile("MOTS._LX", "chat\r\nsouris\r\nle\r\n");
+  fuzz::WriteDriveFile("LACUNEX.CFG", "2111451\r\n");
   fuzz::ResetProgramState();
   const char* lines[] = {"Le chat et la souris.", "  Il dort ; elle danse !", "", "Fin de la page."};
   for (int i = 0; i < 4; ++i) {
@@ -37,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FrameTitle = " FUZZ.LXO ";
   MarkFromWordListHook = MarkFromWordList;
   PrintTextHook = PrintText;
+  ShowRulesHook = ShowRules;
 
   bool editing = false;
   int passes = 0;
@@ -50,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   });
   MarkFromWordListHook = nullptr;
   PrintTextHook = nullptr;
+  ShowRulesHook = nullptr;
   fuzz::CheckEditBuffer(!editing);
   if (!editing) fuzz::CheckTextStore();
   return 0;
