@@ -26,34 +26,21 @@
 #include "editor/printing.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
+#include "editor_session.h"
 #include "support/host_folder.h"
+#include "support/program_run.h"
 
 namespace {
 
-const std::string kPound = "\x9C";
+using namespace program_run;
 
-std::string StoredLine(std::string_view text, std::string_view key) {
-  return Scramble(text, key).str() + "\r\n";
-}
+const std::string kPound = "\x9C";
 
 // Every byte value, in no order a text would have; no CR before byte 346.
 std::string Binary(int n) {
   std::string b;
   for (int i = 0; i < n; ++i) b += static_cast<char>((i * 37 + 11) % 256);
   return b;
-}
-
-// The first key ends the intro.
-Script Started() {
-  Script s;
-  s.Key(' ');
-  return s;
-}
-
-RunResult RunProgram(const Script& script, const HostFolder& folder) {
-  RunOptions o;
-  o.drive = folder.path();
-  return RunScripted(script, [] { RunLacunier(); }, o);
 }
 
 bool Shows(const Screenshot& shot, int row, std::string_view text) {
@@ -165,43 +152,31 @@ TEST(BadInput, LinesOfAHundredThousandBytesInTextsAndExercises) {
 
 // ---- Word lists and the settings file ----------------------------------------------
 
-class WordListInput : public ::testing::Test {
- protected:
-  // The exercise sheet of "Le chat et la souris." after F5 with the list.
-  std::string SheetAfter(std::string_view listBytes) {
-    folder_.Write("LISTE._LX", listBytes);
-    Script script;
-    script.Type("LISTE._LX").Enter();
-    std::string sheet, text;
-    RunOptions options;
-    options.drive = folder_.path();
-    RunResult r = RunScripted(script, [&] {
-      WorkDir.clear();
-      EditBuffer.text.assign("Le chat et la souris.");
-      EditBuffer.attributes.assign(std::string(21, Unmarked));
-      EditBuffer.cursor = 0;
-      EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
-      PrepareEditBuffer();
-      ResetEditorScreen();
-      ExerciseMode = true;
-      InvertFlag = false;
-      MarkFromWordList();
-      for (int i = 0; i < EndMarkPosition(); ++i)
-        sheet += EditBuffer.attributes[i] == Marked ? EditBuffer.text[i] : '_';
-      text = EditBuffer.text.view().substr(0, static_cast<std::size_t>(EndMarkPosition()));
-    }, options);
-    EXPECT_FALSE(r.scriptEnded);  // back in the editor, no wait on the way
-    EXPECT_EQ(text, "Le chat et la souris.");
-    return sheet;
-  }
-  HostFolder folder_;
-};
+// The exercise sheet of "Le chat et la souris." after F3 and F5 with a list
+// of these bytes: marked characters as they stand, the others as "_".
+std::string SheetAfterWordList(std::string_view listBytes) {
+  HostFolder folder;
+  folder.Write("LISTE._LX", listBytes);
+  Script script;
+  script.Ext(scan::F3).Ext(scan::F5).Type("LISTE._LX").Enter().Esc();
+  editor_test::SessionOptions options;
+  options.run.drive = folder.path();
+  MarkFromWordListHook = MarkFromWordList;
+  WorkDir.clear();
+  editor_test::Session s = editor_test::Edit("Le chat et la souris.", "", script, options);
+  MarkFromWordListHook = nullptr;
+  EXPECT_TRUE(s.returned);  // back in the editor, which Esc then ended
+  EXPECT_EQ(s.text, "Le chat et la souris.\x14");
+  std::string sheet;
+  for (std::size_t i = 0; i + 1 < s.text.size(); ++i) sheet += s.marks[i] == Marked ? s.text[i] : '_';
+  return sheet;
+}
 
-TEST_F(WordListInput, EmptyBinaryAndHugeListsMarkOnlyTheirWholeWords) {
-  EXPECT_EQ(SheetAfter(""), std::string(21, '_'));
+TEST(BadInput, EmptyBinaryAndHugeWordListsMarkOnlyTheirWholeWords) {
+  EXPECT_EQ(SheetAfterWordList(""), std::string(21, '_'));
   // The binary bytes match no whole word; the entry after them still does.
-  EXPECT_EQ(SheetAfter(Binary(3000) + "\r\nchat\r\n"), "___chat______________");
-  EXPECT_EQ(SheetAfter(std::string(100000, 'z') + "\r\nsouris\r\n"), "______________souris_");
+  EXPECT_EQ(SheetAfterWordList(Binary(3000) + "\r\nchat\r\n"), "___chat______________");
+  EXPECT_EQ(SheetAfterWordList(std::string(100000, 'z') + "\r\nsouris\r\n"), "______________souris_");
 }
 
 TEST(BadInput, SettingsFilesThatAreEmptyBinaryHugeOrAFolder) {

@@ -4,17 +4,11 @@
 
 #include <string>
 
-#include "console/scripted.h"
-#include "documents/mainloop.h"
-#include "support/host_folder.h"
+#include "support/program_run.h"
 
 namespace {
 
-RunResult RunProgram(const Script& script, const HostFolder& folder) {
-  RunOptions o;
-  o.drive = folder.path();
-  return RunScripted(script, [] { RunLacunier(); }, o);
-}
+using namespace program_run;
 
 // textfile fuzzer: the loader kept 35 tokens of 25 characters per line, but
 // the editor gives back lines of 70 characters with up to 70 tokens, and a
@@ -27,8 +21,8 @@ TEST(FoundByFuzzing, LinesTheEditorMakesComeBackWholeAfterASave) {
       std::string(30, 'w'),                         // a word of 30
   };
   HostFolder folder;
-  Script s;
-  s.Key(' ').Type("LIGNES").Enter().Key('O');
+  Script s = Started();
+  s.Type("LIGNES").Enter().Key('O');
   s.Type(lines[0]).Enter().Type(lines[1]).Enter().Type(lines[2]);
   s.Mark("typed").Esc().Ext(scan::F2).Enter().Esc().Type("LIGNES").Enter().Mark("reopened");
   RunResult r = RunProgram(s, folder);

@@ -11,11 +11,6 @@
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
-#include "editor/editorscreen.h"
-#include "editor/edittext.h"
-#include "editor/marking.h"
-#include "files/workdir.h"
-#include "rules/rulesrecord.h"
 
 namespace fs = std::filesystem;
 
@@ -43,30 +38,6 @@ void EmptyDrive() {
 void WriteDriveFile(std::string_view name, std::string_view bytes) {
   std::ofstream out(fs::path(Drive()) / name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-void ResetProgramState() {
-  TextStore = TextStoreRecord();
-  PageGrid = PageGridRecord();
-  ClearRecordTable();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  IsNewText = false;
-  DocumentTitle.clear();
-  TextChanged = false;
-  MarksChanged = false;
-  lastPage = 0;
-  WorkDir.clear();
-  ExerciseRules = RulesRecord();
-  rulesCode.clear();
-  RulesLoaded = false;
-  RulesAttached = false;
-  EditBuffer = EditBufferRecord();
-  Clipboard = ClipboardRecord();
-  FrameTitle.clear();
-  ExerciseMode = false;
-  InvertFlag = false;
 }
 
 RunResult Run(const Script& script, const std::function<void()>& program) {

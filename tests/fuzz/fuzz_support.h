@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/scripted.h"
+#include "support/program_state.h"
 
 namespace fuzz {
 
@@ -20,9 +21,8 @@ const std::string& Drive();
 void EmptyDrive();
 void WriteDriveFile(std::string_view name, std::string_view bytes);
 
-// The state a process starts with, for the document, the rules, the editor
-// and the work directory.
-void ResetProgramState();
+// The state a process starts with: ResetProgramState, from tests/support.
+using ::ResetProgramState;
 
 // Runs program on the scripted console with Drive() as drive C:.
 RunResult Run(const Script& script, const std::function<void()>& program);
