@@ -405,7 +405,7 @@ ChildRun RunChild(Pty& pty, Program program, Poke poke) {
   ChildRun r;
   int report[2];
   if (pipe(report) != 0) return r;
-  pid_t pid = fork();
+  pid_t pid = pty.Fork();
   if (pid == 0) {
     close(pty.master());  // only the parent holds the terminal's other side
     close(report[0]);

@@ -51,11 +51,21 @@ void Pty::HangUp() {
   arrived_.wait(lock, [&] { return master_ < 0; });
 }
 
+int Pty::Fork() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  arrived_.wait(lock, [&] { return reading_ || !reader_.joinable(); });
+  return fork();
+}
+
 void Pty::ReadLoop() {
   char chunk[8192];
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (!reading_) {
+        reading_ = true;
+        arrived_.notify_all();
+      }
       if (shutdown_) {
         close(master_);
         master_ = -1;
