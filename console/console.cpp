@@ -334,6 +334,13 @@ State Query() {
     MouseEvent e = gMouseQueue.front();
     gMouseQueue.pop_front();
     applied = true;
+    // A terminal larger than the screen reports cells beyond it. A press
+    // there is on nothing: taken at the nearest edge it would click the
+    // labels of rows 1 and 25. Moves and releases keep to the edge, so that
+    // a drag that leaves the screen still ends.
+    if (e.action == MouseAction::Press &&
+        (e.column < 1 || e.column > kScreenColumns || e.row < 1 || e.row > kScreenRows))
+      continue;
     gPointerColumn = std::clamp<int>(e.column, 1, kScreenColumns);
     gPointerRow = std::clamp<int>(e.row, 1, kScreenRows);
     uint16_t bit = static_cast<uint16_t>(1u << std::min<int>(e.button, 2));
