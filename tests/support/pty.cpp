@@ -51,27 +51,18 @@ void Pty::HangUp() {
   arrived_.wait(lock, [&] { return master_ < 0; });
 }
 
-int Pty::Fork() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  arrived_.wait(lock, [&] { return reading_ || !reader_.joinable(); });
-  return fork();
-}
-
 void Pty::ReadLoop() {
   char chunk[8192];
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (!reading_) {
-        reading_ = true;
-        arrived_.notify_all();
-      }
       if (shutdown_) {
         close(master_);
         master_ = -1;
         arrived_.notify_all();
         return;
       }
+      if (pause_) return;
     }
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 20) <= 0) continue;
@@ -81,6 +72,22 @@ void Pty::ReadLoop() {
     buffer_.append(chunk, static_cast<std::size_t>(n));
     arrived_.notify_all();
   }
+}
+
+void Pty::PauseReading() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!reader_.joinable()) return;
+    pause_ = true;
+  }
+  reader_.join();
+}
+
+void Pty::ResumeReading() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (reader_.joinable() || master_ < 0) return;
+  pause_ = false;
+  reader_ = std::thread([this] { ReadLoop(); });
 }
 
 std::string Pty::Take() {

@@ -29,11 +29,11 @@ class Pty {
   std::string Take();
   // Closes the master side (the terminal hangs up); returns once it is closed.
   void HangUp();
-  // fork() once the reader thread has started and while it is held between
-  // reads: a child forked while that thread is allocating (or still being
-  // set up) would inherit the allocator's lock taken and hang at its first
-  // allocation, as it does under AddressSanitizer.
-  int Fork();
+  // Stops and starts again the thread that drains the master side: a fork
+  // must not copy a process while that thread may hold a lock (the child
+  // would wait on it for ever).
+  void PauseReading();
+  void ResumeReading();
 
  private:
   void ReadLoop();
@@ -45,5 +45,5 @@ class Pty {
   std::condition_variable arrived_;
   std::string buffer_;
   bool shutdown_ = false;
-  bool reading_ = false;  // the reader thread is in its loop
+  bool pause_ = false;
 };
