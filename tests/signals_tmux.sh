@@ -11,14 +11,6 @@ lacunier=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 examples=$2
 . "$(dirname "$0")/support/tmux.sh"
 
-# step PANE WHAT TEXT: fails the case (returns 1) when TEXT never shows.
-step() {
-  if ! wait_for "$1" "$3"; then
-    fail "$1: $2: \"$3\" never shown; the pane shows:"
-    t capture-pane -p -t "$1" | sed 's/^/  | /'
-    return 1
-  fi
-}
 
 # Starts the program in a new pane named $1 working in folder $2; its pid
 # is written to $dir/$1.pid (the shell execs into it).

@@ -9,14 +9,6 @@ lacunier=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 examples=$2
 . "$(dirname "$0")/support/tmux.sh"
 
-# step PANE WHAT TEXT: fails the case (returns 1) when TEXT never shows.
-step() {
-  if ! wait_for "$1" "$3"; then
-    fail "$1: $2: \"$3\" never shown; the pane shows:"
-    t capture-pane -p -t "$1" | sed 's/^/  | /'
-    return 1
-  fi
-}
 # start PANE FOLDER: the program in a new 80 x 25 pane, the intro ended.
 start() {
   t new-session -d -s "$1" -x 80 -y 25 -c "$2" \

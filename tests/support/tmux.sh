@@ -30,3 +30,11 @@ wait_for() {
   done
   return 1
 }
+# step PANE WHAT TEXT: fails the case (returns 1) when TEXT never shows.
+step() {
+  if ! wait_for "$1" "$3"; then
+    fail "$1: $2: \"$3\" never shown; the pane shows:"
+    t capture-pane -p -t "$1" | sed 's/^/  | /'
+    return 1
+  fi
+}
