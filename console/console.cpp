@@ -338,15 +338,23 @@ State Query() {
   // a whole drag (press, moves, release) in one read. Applied one by one, a
   // press is seen where it happened and before its release, and every cell of
   // a drag is passed through.
-  if (!gMouseQueue.empty()) {
+  while (!gMouseQueue.empty()) {
     MouseEvent e = gMouseQueue.front();
     gMouseQueue.pop_front();
+    Progress();
+    // A terminal larger than the screen reports cells beyond it. A press
+    // there is on nothing: taken at the nearest edge it would click the
+    // labels of rows 1 and 25. Moves and releases keep to the edge, so that
+    // a drag that leaves the screen still ends.
+    if (e.action == MouseAction::Press &&
+        (e.column < 1 || e.column > kScreenColumns || e.row < 1 || e.row > kScreenRows))
+      continue;
     gPointerColumn = std::clamp<int>(e.column, 1, kScreenColumns);
     gPointerRow = std::clamp<int>(e.row, 1, kScreenRows);
     uint16_t bit = static_cast<uint16_t>(1u << std::min<int>(e.button, 2));
     if (e.action == MouseAction::Press) gButtons |= bit;
     if (e.action == MouseAction::Release) gButtons &= static_cast<uint16_t>(~bit);
-    Progress();
+    break;
   }
   return Current();
 }

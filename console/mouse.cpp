@@ -37,6 +37,11 @@ PixelPosition PointerPixels() {
   return {s.x, s.y};
 }
 
+MouseStatus QueryMouse() {
+  driver::State s = driver::Query();
+  return {s.buttons, {s.x, s.y}};
+}
+
 int16_t PointerColumn() { return static_cast<int16_t>(PointerPixels().x / 8 + 1 - (WindowLeft() - 1)); }
 int16_t PointerRow() { return static_cast<int16_t>(PointerPixels().y / 8 + 1 - (WindowTop() - 1)); }
 

@@ -406,6 +406,7 @@ ChildRun RunChild(Pty& pty, Program program, Poke poke) {
   ChildRun r;
   int report[2];
   if (pipe(report) != 0) return r;
+  pty.PauseReading();
   pid_t pid = fork();
   if (pid == 0) {
     close(pty.master());  // only the parent holds the terminal's other side
@@ -423,6 +424,7 @@ ChildRun RunChild(Pty& pty, Program program, Poke poke) {
     program();
     _exit(91);
   }
+  pty.ResumeReading();
   close(report[1]);
   std::string start = pty.Take();
   for (int k = 0; k < 200 && start.find("\x1b[>1u") == std::string::npos; ++k) {
