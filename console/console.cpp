@@ -330,28 +330,38 @@ void Show() {
 void Hide() { --gPointerCounter; }
 bool Visible() { return gMouseReady && gPointerCounter >= 0; }
 
-State Query() {
-  if (gMouseQueue.empty()) IdlePoll();
-  // Apply what has arrived, but stop after a press: it must be seen by at
-  // least one query before its release, or a quick click would be lost.
-  bool applied = false;
-  while (!gMouseQueue.empty()) {
-    MouseEvent e = gMouseQueue.front();
-    gMouseQueue.pop_front();
-    applied = true;
-    gPointerColumn = std::clamp<int>(e.column, 1, kScreenColumns);
-    gPointerRow = std::clamp<int>(e.row, 1, kScreenRows);
-    uint16_t bit = static_cast<uint16_t>(1u << std::min<int>(e.button, 2));
-    if (e.action == MouseAction::Press) {
-      gButtons |= bit;
-      break;
-    }
-    if (e.action == MouseAction::Release) gButtons &= static_cast<uint16_t>(~bit);
-  }
-  if (applied) Progress();
+State Current() {
   if (!gMouseReady) return {0, 0, 0};
   return {gButtons, static_cast<int16_t>(8 * (gPointerColumn - 1)),
           static_cast<int16_t>(8 * (gPointerRow - 1))};
+}
+
+State Query() {
+  if (gMouseQueue.empty()) IdlePoll();
+  // One event per query. The program reads the buttons and then, in another
+  // call, the position, and takes both for one moment; a terminal may deliver
+  // a whole drag (press, moves, release) in one read. Applied one by one, a
+  // press is seen where it happened and before its release, and every cell of
+  // a drag is passed through.
+  while (!gMouseQueue.empty()) {
+    MouseEvent e = gMouseQueue.front();
+    gMouseQueue.pop_front();
+    Progress();
+    // A terminal larger than the screen reports cells beyond it. A press
+    // there is on nothing: taken at the nearest edge it would click the
+    // labels of rows 1 and 25. Moves and releases keep to the edge, so that
+    // a drag that leaves the screen still ends.
+    if (e.action == MouseAction::Press &&
+        (e.column < 1 || e.column > kScreenColumns || e.row < 1 || e.row > kScreenRows))
+      continue;
+    gPointerColumn = std::clamp<int>(e.column, 1, kScreenColumns);
+    gPointerRow = std::clamp<int>(e.row, 1, kScreenRows);
+    uint16_t bit = static_cast<uint16_t>(1u << std::min<int>(e.button, 2));
+    if (e.action == MouseAction::Press) gButtons |= bit;
+    if (e.action == MouseAction::Release) gButtons &= static_cast<uint16_t>(~bit);
+    break;
+  }
+  return Current();
 }
 
 }  // namespace driver

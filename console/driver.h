@@ -14,7 +14,11 @@ struct State {
   int16_t x;  // pixels: column c is 8 (c - 1)
   int16_t y;
 };
-State Query();     // function 3
+// Function 3. A query applies the next mouse event that has arrived, if any,
+// and gives the state after it; Current gives the state as it stands, for a
+// position read that belongs to the buttons just queried.
+State Query();
+State Current();
 bool Visible();
 }  // namespace driver
 

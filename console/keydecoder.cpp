@@ -306,7 +306,9 @@ std::optional<InputEvent> TildeKey(int n, Mods m) {
 }
 
 // ESC O x: the application-mode cursor and keypad keys, F1-F4, and rxvt's
-// Ctrl+arrows.
+// Ctrl+arrows. ESC O M is Konsole's Shift+Enter (its default key table);
+// the keypad's Enter only sends it in application keypad mode, which the
+// terminal back end switches off.
 std::optional<InputEvent> Ss3Key(char final, Mods m) {
   if (auto k = LetterKey(final, m)) return k;
   switch (final) {
@@ -314,7 +316,7 @@ std::optional<InputEvent> Ss3Key(char final, Mods m) {
     case 'b': m.ctrl = true; return NavKey(kDown, m);
     case 'c': m.ctrl = true; return NavKey(kRight, m);
     case 'd': m.ctrl = true; return NavKey(kLeft, m);
-    case 'M': return CharKey(13, m.Bits());
+    case 'M': m.shift = true; return TextKey(13, m);
     case 'X': return CharKey('=', m.Bits());
     default: break;
   }

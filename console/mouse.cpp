@@ -33,8 +33,13 @@ uint16_t ButtonMask() { return driver::Query().buttons; }
 bool LeftButtonDown() { return (driver::Query().buttons & 1) != 0; }
 
 PixelPosition PointerPixels() {
-  driver::State s = driver::Query();
+  driver::State s = driver::Current();
   return {s.x, s.y};
+}
+
+MouseStatus QueryMouse() {
+  driver::State s = driver::Query();
+  return {s.buttons, {s.x, s.y}};
 }
 
 int16_t PointerColumn() { return static_cast<int16_t>(PointerPixels().x / 8 + 1 - (WindowLeft() - 1)); }

@@ -27,6 +27,14 @@ struct PixelPosition {
   int16_t y;
 };
 PixelPosition PointerPixels();
+// Function 3 as the driver gives it: the buttons and the position of one
+// moment. A caller that sees a press must take its position from the same
+// query: by the next one a drag may have moved on.
+struct MouseStatus {
+  uint16_t buttons;
+  PixelPosition position;
+};
+MouseStatus QueryMouse();
 int16_t PointerColumn();  // 1-based within the current window
 int16_t PointerRow();
 int16_t PixelToCell(int16_t p);  // ceiling of p / 8

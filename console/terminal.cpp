@@ -449,6 +449,11 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   // modifyOtherKeys, the kitty protocol's disambiguation). A terminal that
   // knows none of them ignores them; the Linux console is not asked.
   std::string on, off;
+  // The keypad in numeric mode (DECKPNM), in case a program before us left
+  // it in application mode and terminfo has no rmkx for ncurses to send
+  // (linux): the keypad's Enter then sends CR, and ESC O M can only be
+  // Konsole's Shift+Enter.
+  on += "\x1b>";
   if (s.mouse) {
     on += "\x1b[?1002h\x1b[?1006h";
     off += "\x1b[?1006l\x1b[?1002l";

@@ -27,14 +27,21 @@ Outcome SaveText() {
   Str255 name = TextName;
   if (!SaveDialog("Sauver", "TEXTE", name)) return Outcome::Cancelled;
   PathParts parts = SplitPath(name);
+  // A failed write leaves the document where it was: the next F2 proposes
+  // the old name in the old folder again.
+  const Str255 previousDir = WorkDir;
+  const Str255 previousName = TextName;
   if (!parts.dir.empty()) WorkDir = parts.dir;
   if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
   TextName = FileNamePart(parts);
   if (!ExerciseName.empty()) MarksChanged = true;
   SavingNotice("Sauver", WorkDir.view() + TextName.view());
-  bool written = WriteTextFile(WorkDir.view() + TextName.view(), TextName);
+  bool written = !TextName.empty() && WriteTextFile(WorkDir.view() + TextName.view(), TextName);
   Delay(kSavedWaitMs);
-  return written ? Outcome::Written : Outcome::Failed;
+  if (written) return Outcome::Written;
+  WorkDir = previousDir;
+  TextName = previousName;
+  return Outcome::Failed;
 }
 
 Outcome SaveExercise() {

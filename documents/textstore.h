@@ -14,8 +14,12 @@ constexpr int kPageLines = 15;
 constexpr int kMaxPages = kMaxLines / kPageLines;
 constexpr int kLineLength = 100;
 constexpr int kLineWidth = 70;  // lines that come back from the editor
-constexpr int kPageTokens = 35;
-constexpr int kTokenLength = 25;
+// The page grid holds any line the store can hold, token for token: with
+// fewer (the 35 tokens of 25 characters older readers kept) a line the
+// editor wrapped to 70 characters, or one long word or run of dashes, came
+// back shorter every time the document was saved and loaded again.
+constexpr int kPageTokens = kLineLength;
+constexpr int kTokenLength = kLineLength;
 
 // With the blank, these separate words in the text files, the records and
 // the page grid: " ' ( - ) % , ; : ! ? ¿ ¡ .
@@ -39,7 +43,7 @@ struct PageToken {
 };
 struct PageGridRecord {
   std::array<int, kPageLines + 1> TokenCount{};                                // [1..15]
-  std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..35]
+  std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..100]
 };
 extern PageGridRecord PageGrid;
 

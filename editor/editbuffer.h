@@ -21,8 +21,8 @@ constexpr std::string_view kEndMark{"\x04 ", 2};
 constexpr char Unmarked = 1;
 constexpr char Marked = 2;
 
-// What typing, Enter and pasting may grow the text to (the design limits of
-// the editor): Enter and Shift+Enter refuse at kTextLimit characters, typing
+// What typing, Enter and pasting may grow the text to (the editor's own
+// limits): Enter and Shift+Enter refuse at kTextLimit characters, typing
 // stops at maxLen (at most kTextLimit less the window width), pasting at
 // kPasteLimit.
 constexpr int kTextLimit = 6383;

@@ -103,10 +103,18 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
   return Contains(allowedKeys, token) ? token : KeyToken{};
 }
 
-// A button is held: "$MOUSE" at once inside the text window; a label's
-// token after the release; "" for a click anywhere else.
-KeyToken ReadClickAsToken() {
-  const WindowCell pointer = PointerInTextWindow();
+// The cell of a pixel position relative to the editor's text window, as
+// PointerColumn and PointerRow would give it in the current window.
+WindowCell TextWindowCellAt(PixelPosition p) {
+  const int column = p.x / 8 + 1 - (WindowLeft() - 1);
+  const int row = p.y / 8 + 1 - (WindowTop() - 1);
+  return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
+}
+
+// A button is held, pressed at position: "$MOUSE" at once inside the text
+// window; a label's token after the release; "" for a click anywhere else.
+KeyToken ReadClickAsToken(PixelPosition position) {
+  const WindowCell pointer = TextWindowCellAt(position);
   const int x = pointer.column;
   const int y = pointer.row;
   ClickColumn = static_cast<int16_t>(x);
@@ -120,12 +128,8 @@ KeyToken ReadClickAsToken() {
 }  // namespace
 
 WindowCell PointerInTextWindow() {
-  // One query: the column and the row of the same moment, as PointerColumn
-  // and PointerRow would give them in the current window.
-  const PixelPosition p = PointerPixels();
-  const int column = p.x / 8 + 1 - (WindowLeft() - 1);
-  const int row = p.y / 8 + 1 - (WindowTop() - 1);
-  return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
+  // One query: the column and the row of the same moment.
+  return TextWindowCellAt(PointerPixels());
 }
 
 KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKeys) {
@@ -135,12 +139,15 @@ KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKey
     SetEditorCursor(true, InsertMode);
     if (MouseEnabled) ShowPointer();
     bool key;
-    while (!(key = KeyWaiting()) && !(MouseEnabled && ButtonMask() != 0)) {
+    // The press and where it was, from one query: the drag that follows
+    // may already be waiting in the driver's queue.
+    MouseStatus mouse{};
+    while (!(key = KeyWaiting()) && !(MouseEnabled && (mouse = QueryMouse()).buttons != 0)) {
     }
     SetEditorCursor(false, true);
     if (MouseEnabled) HidePointer();
     shifted = false;
-    token = key ? ReadKeyAsToken(allowedChars, allowedKeys, shifted) : ReadClickAsToken();
+    token = key ? ReadKeyAsToken(allowedChars, allowedKeys, shifted) : ReadClickAsToken(mouse.position);
   }
   if (shifted) {
     if (token == "$Ins") token = "$Shift-Ins";

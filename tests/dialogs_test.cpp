@@ -291,7 +291,7 @@ TEST_F(OpenDialogTest, CancellingTheEntryLine) {
   Dialog click = RunOpen(folder_, Script().Type("ab").Click(40, 20));
   ASSERT_TRUE(click.returned);
   EXPECT_FALSE(click.confirmed);
-  Dialog inList = RunOpen(folder_, Script().Enter().Key(kIdle).Click(48, 20).Key(kIdle).Mark("back").Esc());
+  Dialog inList = RunOpen(folder_, Script().Enter().Key(kIdle).Click(48, 20).Mark("back").Esc());
   ASSERT_TRUE(inList.returned);
   EXPECT_EQ(inList.run.marks["back"].Cells(8, 32, 59), std::string(28, '.')) << "the list's cancel goes back to the entry";
   EXPECT_FALSE(inList.confirmed);

@@ -19,6 +19,7 @@
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
 #include "support/host_folder.h"
+#include "support/program_state.h"
 
 namespace docfiles {
 
@@ -28,20 +29,7 @@ inline std::string Repeat(const std::string& s, int n) {
   return r;
 }
 
-inline void ResetDocumentState() {
-  TextStore = TextStoreRecord();
-  PageGrid = PageGridRecord();
-  ClearRecordTable();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  lastPage = 0;
-  WorkDir.clear();
-  ExerciseRules = RulesRecord();
-  rulesCode.clear();
-  RulesLoaded = false;
-  RulesAttached = false;
-}
+inline void ResetDocumentState() { ResetProgramState(); }
 
 // Sets line i of the store, marking the words given by their first letters'
 // positions in `marked` ('x' under a letter marks it).

@@ -184,6 +184,10 @@ std::string RunStream(uint32_t docSeed, const std::vector<Event>& stream) {
     std::mt19937 rng(docSeed);
     RandomDocument(rng);
     ShowRulesHook = CheckBuffer;
+    // F5 and F10 must not open what an earlier run of the whole program
+    // left hooked in (a dialog would swallow the checks).
+    MarkFromWordListHook = nullptr;
+    PrintTextHook = nullptr;
     bool textChanged = false, marksChanged = false;
     EditTextStore(textChanged, marksChanged);
     returned = true;

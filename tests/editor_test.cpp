@@ -14,6 +14,7 @@ namespace {
 using namespace editor_test;
 
 const std::string kEnd(kEndMark);
+std::string Unmarked_(std::size_t n) { return std::string(n, Unmarked); }
 
 TEST(EditorStart, TheDefaultCharactersAndTheWordLetters) {
   EXPECT_EQ(DefaultAllowedChars.size(), 176u);
@@ -237,10 +238,26 @@ TEST(EditorMouse, InTextModeAClickMovesTheCursorAndADragSelects) {
   }
 }
 
+TEST(EditorMouse, ADragThatArrivesInOneReadStillSelects) {
+  // A terminal may deliver press, motion and release at once (a quick flick,
+  // a slow link): the press is still taken where it happened, and the drag is
+  // not mistaken for a click at its end, which would toggle a word.
+  const std::string doc = "abcdefgh" + HB + "ijklmnop";
+  for (bool exercise : {false, true}) {
+    Script s;
+    if (exercise) s.Ext(scan::F3);
+    s.Press(Column(2), Row(1)).Together().Move(Column(5), Row(2)).Together();
+    s.Release(Column(5), Row(2)).Wait(50);
+    Session e = Edit(doc, Unmarked_(doc.size()), s);
+    EXPECT_EQ(e.selectionStart, 2) << exercise;
+    EXPECT_EQ(e.selectionEnd, 14) << exercise;
+    EXPECT_FALSE(e.marksChanged) << exercise;
+  }
+}
+
 // ---- The exercise view --------------------------------------------------------------
 
 const std::string kSentence = "Le chat dort. l'\x82" "cole";  // l'école
-std::string Unmarked_(std::size_t n) { return std::string(n, Unmarked); }
 
 TEST(ExerciseMarking, EnterTogglesTheWordUnderTheCursor) {
   Script s;

@@ -169,6 +169,35 @@ TEST(KeyDecoder, XtermFamilyKeys) {
   });
 }
 
+TEST(KeyDecoder, CursorKeysWithEachModifierInXtermForm) {
+  // The enhanced keyboard's codes: plain (Shift only sets the bit), Ctrl, Alt.
+  struct Key {
+    const char* name;
+    std::string csi;  // the sequence with "%" where the modifier goes
+    uint8_t plain, ctrl, alt;
+  };
+  const Key keys[] = {
+      {"Home", "\x1b[1;%H", 71, 119, 151}, {"Up", "\x1b[1;%A", 72, 141, 152},
+      {"PgUp", "\x1b[5;%~", 73, 132, 153}, {"Left", "\x1b[1;%D", 75, 115, 155},
+      {"Right", "\x1b[1;%C", 77, 116, 157}, {"End", "\x1b[1;%F", 79, 117, 159},
+      {"Down", "\x1b[1;%B", 80, 145, 160}, {"PgDn", "\x1b[6;%~", 81, 118, 161},
+      {"Ins", "\x1b[2;%~", 82, 146, 162}, {"Del", "\x1b[3;%~", 83, 147, 163},
+  };
+  for (const Key& k : keys) {
+    auto with = [&](char m) {
+      std::string s = k.csi;
+      s[s.find('%')] = m;
+      return s;
+    };
+    CheckCases({
+        {k.name, with('1'), {X(k.plain)}},
+        {k.name, with('2'), {X(k.plain, S)}},
+        {k.name, with('5'), {X(k.ctrl, C)}},
+        {k.name, with('3'), {X(k.alt, A)}},
+    });
+  }
+}
+
 TEST(KeyDecoder, ShiftEnterBothForms) {
   CheckCases({
       {"modifyOtherKeys", "\x1b[27;2;13~", {K(13, S)}},
@@ -265,8 +294,27 @@ TEST(KeyDecoder, OtherTerminalFamilies) {
       {"rxvt Ctrl+Left", "\x1bOd", {X(115, C)}},
       {"rxvt Alt+PgDn", "\x1b\x1b[6~", {X(161, A)}},
       {"rxvt Alt+F1", "\x1b\x1b[11~", {X(104, A)}},
+      // konsole: F1 with Shift in its old SS3 form, Ctrl+Up, Alt+Backspace
+      {"konsole Shift+F1", "\x1bO2P", {X(84, S)}},
+      {"konsole Ctrl+Up", "\x1b[1;5A", {X(141, C)}},
+      {"konsole Alt+Backspace is Ctrl+W", "\x17", {K(23)}},
+      // kitty with disambiguation: F1, F2 and F4 without parameters
+      {"kitty F1", "\x1b[P", {X(59)}},
+      {"kitty F2", "\x1b[Q", {X(60)}},
+      {"kitty F4", "\x1b[S", {X(62)}},
+      {"kitty Alt+Shift+E", "\x1b[101;4u", {X(18, S | A)}},
+      {"kitty Ctrl+Shift+Tab has no key", "\x1b[9;6u", {}},
+      // linux console: keypad 5 without Num Lock has no key
+      {"linux keypad 5", "\x1b[G" "x", {K('x')}},
+      {"linux Del", "\x1b[3~", {X(83)}},
+      // rxvt: Ctrl+Del, Alt with a shifted arrow
+      {"rxvt Ctrl+Del", "\x1b[3^", {X(147, C)}},
+      {"rxvt Shift+Del", "\x1b[3$", {X(83, S)}},
+      {"rxvt Alt+Shift+Up", "\x1b\x1b[a", {X(152, S | A)}},
+      // konsole's Shift+Enter, also the keypad's Enter in application mode
+      // (which the program turns off)
+      {"konsole Shift+Enter", "\x1bOM", {K(13, S)}},
       // keypad in application mode
-      {"keypad Enter", "\x1bOM", {K(13)}},
       {"keypad 5", "\x1bOu", {K('5')}},
       {"keypad minus", "\x1bOm", {K('-')}},
   });

@@ -1,100 +1,81 @@
 #!/bin/sh
 # End to end with the real program in a real terminal: a text is created,
-# typed, saved and reopened in tmux; the screen is read with capture-pane and
-# the file checked on disk; after the stop the terminal's modes are back.
+# typed with a new page made by Shift+Enter (through tmux's extended keys),
+# saved, checked on disk and reopened; after the stop the terminal's modes
+# are back.
 # Usage: lacunier_tmux.sh path/to/lacunier
-lacunier=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: test skipped"
-  exit 77
-fi
-dir=$(mktemp -d)
-sock="$dir/socket"
-work="$dir/travail"
-mkdir "$work"
-unset TMUX
-cat >"$dir/tmux.conf" <<'CONF'
-set -g extended-keys on
-set -g default-terminal tmux-256color
-set -g history-limit 0
-set -g escape-time 0
-CONF
-t() { tmux -S "$sock" -f "$dir/tmux.conf" "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; rm -rf "$dir"; }
-trap cleanup EXIT
-failures=0
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_setup
 
-screen() { t capture-pane -p -t l; }
-# Waits (at most 15 s) until the pane shows the text.
-wait_for() {
-  i=0
-  while [ $i -lt 300 ]; do
-    if screen 2>/dev/null | grep -F -q -- "$1"; then return 0; fi
-    sleep 0.05
-    i=$((i + 1))
-  done
-  return 1
-}
-step() {  # step WHAT TEXT-TO-WAIT-FOR
-  if ! wait_for "$2"; then
-    echo "FAIL: $1: \"$2\" never shown; the pane shows:"
-    screen | sed 's/^/  | /'
-    failures=$((failures + 1))
-    # Later steps depend on this one: stop here.
-    exit $failures
-  fi
-}
-row() { screen | sed -n "${1}p"; }
+lacunier_start "$1"
+expect_open_dialog
+create_text essai ESSAI.LXO
+# An empty text shows only the end mark.
+expect_editor "the new text" "$top_text" " ESSAI.LXO " "$bottom_text" <<'WINDOW'
+♦
+WINDOW
 
-t new-session -d -s l -x 80 -y 25 -c "$work" "$lacunier; echo LACUNIER-ENDED \$?; sleep 600"
-t send-keys -t l ' '  # ends the opening animation
-step "the open dialog" "FICHIER : ...."
-t send-keys -t l 'essai' Enter
-step "the creation question" "Créer nouveau texte : ESSAI.LXO O/N ?"
-t send-keys -t l o
-step "the editor" " ESSAI.LXO "
-t send-keys -t l -l 'Le chat dort.'
-step "the typed text" "Le chat dort."
-t send-keys -t l Escape
-step "the menu of a changed text" "<F2> ENREGISTER <ESC> FIN"
-t send-keys -t l F2
-step "the save dialog" "TEXTE : ESSAI.LXO"
-t send-keys -t l Enter
-step "the clean menu" " <F3> MODIFIER                                                        <ESC> FIN"
+t send-keys -t e2e -l 'Le chat dort.'
+t send-keys -t e2e S-Enter
+# The page break stays under the cursor; the page ends at its row.
+expect_editor "the page break" "$top_text" " ESSAI.LXO " "$bottom_text" <<'WINDOW'
+Le chat dort.________________________________________________________
+WINDOW
+t send-keys -t e2e Right
+t send-keys -t e2e -l 'Il a faim.'
+# On the next page, which the view shows from its top.
+expect_editor "the second page" "$top_text" " ESSAI.LXO " "$bottom_text" <<'WINDOW'
+Il a faim.♦
+WINDOW
 
-# On disk: one scrambled line, the name and the text, ended by CR LF.
-if [ ! -f "$work/ESSAI.LXO" ]; then
-  echo "FAIL: ESSAI.LXO was not written"; ls -la "$work"; failures=$((failures + 1))
-else
-  size=$(wc -c <"$work/ESSAI.LXO")
-  [ "$size" -eq 24 ] || { echo "FAIL: ESSAI.LXO has $size bytes, not 24"; failures=$((failures + 1)); }
-  tail -c 2 "$work/ESSAI.LXO" | od -An -c | grep -q '\\r  *\\n' ||
-    { echo "FAIL: ESSAI.LXO does not end with CR LF"; failures=$((failures + 1)); }
-  if grep -q 'chat' "$work/ESSAI.LXO"; then
-    echo "FAIL: ESSAI.LXO is not scrambled"; failures=$((failures + 1))
-  fi
-fi
+t send-keys -t e2e Escape
+wait_row 1 "$menu_dirty"
+expect_row 6 "│   Il a faim.♦                                                                │"
+expect_row 25 ""
+t send-keys -t e2e F2
+wait_row 8 "│                 ║  TEXTE : ESSAI.LXO..................... ║                  │"
+expect_row 7 "│                 ╔══════════════ Sauver ═══════════════════╗                  │"
+expect_row 9 "│                 ╚════════════ ANNULER : <ESC> ════════════╝                  │"
+t send-keys -t e2e Enter
+wait_row 1 "$menu_clean"
 
-t send-keys -t l Escape
-step "back to the open dialog" "FICHIER : ...."
-t send-keys -t l 'essai' Enter
-step "the text reopened" "Le chat dort."
-case "$(row 2)" in
-  *" ESSAI.LXO "*) ;;
-  *) echo "FAIL: the frame title is not \" ESSAI.LXO \": $(row 2)"; failures=$((failures + 1)) ;;
-esac
-t send-keys -t l Escape
-step "the clean menu again" "<ESC> FIN"
-t send-keys -t l Escape
-step "the open dialog again" "FICHIER : ...."
-t send-keys -t l Escape
-step "the program's end" "LACUNIER-ENDED 0"
+# On disk: the name and the first line, the empty lines that end the first
+# page, the second page's line; every line scrambled with the file's name.
+expect_text_file "$work/ESSAI.LXO" ESSAI.LXO <<'LINES'
+ESSAI.LXOLe chat dort.
 
-modes=$(t display -p -t l '#{mouse_any_flag} #{alternate_on} #{cursor_flag} #{keypad_flag}')
-if [ "$modes" != "0 0 1 0" ]; then
-  echo "FAIL: terminal modes after the stop: mouse alternate cursor keypad = $modes"
-  failures=$((failures + 1))
-fi
 
-[ $failures -eq 0 ] && echo "lacunier in tmux: all steps passed"
-exit $failures
+
+
+
+
+
+
+
+
+
+
+
+
+Il a faim.
+LINES
+grep -q 'chat' "$work/ESSAI.LXO" && fail "ESSAI.LXO is not scrambled"
+
+t send-keys -t e2e Escape
+expect_open_dialog
+t send-keys -t e2e -l 'essai'
+t send-keys -t e2e Enter
+# Reopened: the empty lines that end the first page are dropped before its
+# break, which follows the last line with text.
+expect_editor "the text reopened" "$top_text" " ESSAI.LXO " "$bottom_text" <<'WINDOW'
+Le chat dort.¶
+_____________________________________________________________________
+WINDOW
+t send-keys -t e2e C-End
+expect_editor "the second page reopened" "$top_text" " ESSAI.LXO " "$bottom_text" <<'WINDOW'
+Il a faim.♦
+WINDOW
+
+close_document
+leave_program
+e2e_finish "lacunier in tmux"

@@ -303,3 +303,21 @@ TEST(MainLoop, TheEditorsRulesWordListAndPrinterKeysWork) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainLoop, AFailedSaveIntoAMissingFolderLeavesTheDocumentWhereItWas) {
+  HostFolder folder;
+  WriteFable(folder, false);
+  Script s = Started();
+  s.Type("FABLE").Enter().Type("Oui. ").Esc().Ext(scan::F2);
+  ClearField(s).Type("NULLE\\FABLE.LXO").Enter().Mark("message").Key(' ');
+  s.Ext(scan::F2).Mark("proposed").Enter().Mark("menu");
+  RunResult r = RunProgram(s, folder);
+  EXPECT_NE(r.marks.at("message").Row(14).find("SAUVEGARDE IMPOSSIBLE"), std::string::npos);
+  EXPECT_NE(r.marks.at("proposed").Row(8).find("TEXTE : FABLE.LXO."), std::string::npos);
+  EXPECT_EQ(r.marks.at("menu").Row(1), kCleanMenu);
+  EXPECT_EQ(folder.Read("FABLE.LXO"), StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO"));
+}
+
+}  // namespace

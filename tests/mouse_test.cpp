@@ -1,6 +1,9 @@
 // The mouse driver and the program's mouse conventions.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "console/console.h"
 #include "console/mouse.h"
 #include "console/scripted.h"
@@ -57,6 +60,40 @@ TEST(Mouse, ButtonMaskFollowsEachButtonAndADrag) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front().first, 2);  // right button
   EXPECT_EQ(seen.back().second, 7);
+}
+
+TEST(Mouse, EventsThatArriveTogetherAreSeenOneByOne) {
+  // Buttons, then the position in a second call: the position is the one of
+  // the state the buttons came from, and every step of the drag is seen.
+  Script script;
+  script.Press(5, 5).Together().Move(9, 6).Together().Release(9, 6);
+  std::vector<std::array<int, 3>> seen;
+  RunScripted(script, [&] {
+    ResetMouse();
+    while (ButtonMask() == 0) {
+    }
+    do {
+      seen.push_back({LeftButtonDown() ? 1 : 0, PointerColumn(), PointerRow()});
+    } while (seen.back()[0] != 0);
+  });
+  // The first query saw the press; the next ones the move and the release.
+  using S = std::array<int, 3>;
+  EXPECT_EQ(seen, (std::vector<S>{S{1, 9, 6}, S{0, 9, 6}}));
+}
+
+TEST(Mouse, APressIsReadWhereItHappened) {
+  Script script;
+  script.Press(5, 5).Together().Move(9, 6).Together().Release(9, 6);
+  RunScripted(script, [&] {
+    ResetMouse();
+    while (ButtonMask() == 0) {
+    }
+    EXPECT_EQ(PointerColumn(), 5);
+    EXPECT_EQ(PointerRow(), 5);
+    EXPECT_NE(ButtonMask(), 0);  // the move, button still held
+    EXPECT_EQ(PointerColumn(), 9);
+    EXPECT_EQ(ButtonMask(), 0);  // the release
+  });
 }
 
 TEST(Mouse, WithoutADriverNoButtonIsEverDown) {

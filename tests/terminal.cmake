@@ -6,7 +6,7 @@ target_link_libraries(keyshow PRIVATE lacunier_core)
 
 add_test(NAME keyshow_in_tmux
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/keyshow_tmux.sh $<TARGET_FILE:keyshow>)
-set_tests_properties(keyshow_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(keyshow_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS e2e)
 
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)

@@ -327,7 +327,8 @@ TEST_F(TerminalRender, ModesAreSetAndPutBack) {
   Start();
   EXPECT_TRUE(vt_.altScreen);
   EXPECT_EQ(vt_.mouse, VTERM_PROP_MOUSE_DRAG);
-  for (const char* mode : {"\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;1m", "\x1b[>1u"})
+  // DECKPNM too: the keypad's Enter must send CR, not Konsole's Shift+Enter.
+  for (const char* mode : {"\x1b[?1002h", "\x1b[?1006h", "\x1b[?2004h", "\x1b[>4;1m", "\x1b[>1u", "\x1b>"})
     EXPECT_NE(startBytes_.find(mode), std::string::npos) << "mode " << mode + 1;
   termios t{};
   ASSERT_EQ(tcgetattr(pty_.slave(), &t), 0);
@@ -408,6 +409,7 @@ ChildRun RunChild(Pty& pty, Program program, Poke poke, bool controlling = false
   ChildRun r;
   int report[2];
   if (pipe(report) != 0) return r;
+  pty.PauseReading();
   pid_t pid = fork();
   if (pid == 0) {
     close(pty.master());  // only the parent holds the terminal's other side
@@ -426,6 +428,7 @@ ChildRun RunChild(Pty& pty, Program program, Poke poke, bool controlling = false
     program();
     _exit(91);
   }
+  pty.ResumeReading();
   close(report[1]);
   std::string start = pty.Take();
   for (int k = 0; k < 200 && start.find("\x1b[>1u") == std::string::npos; ++k) {

@@ -324,16 +324,18 @@ TEST_F(PagesTest, TheTenthPageIsTheLast) {
   EXPECT_EQ(doc.lines[135], "p10l1");
 }
 
-TEST_F(PagesTest, ThirtyFiveTokensOfTwentyFiveCharactersAtMost) {
+TEST_F(PagesTest, ALineLoadsWholeUpToTheStoresHundredCharacters) {
+  // As many tokens and as long a word as a line of the store can hold: what
+  // the editor wraps to 70 columns comes back as it was written.
   std::string many;
   for (int i = 0; i < 25; ++i) many += "m" + std::to_string(i) + " ";  // 50 tokens
-  docfiles::Loaded doc = SaveAndLoad({many, std::string(30, 'w') + " fin"}, "PAGES.LXO");
+  const std::string dashes = std::string(40, '-') + " " + std::string(30, 'w') + " fin";
+  const std::string wide = std::string(60, 'a') + " " + std::string(60, 'b');
+  docfiles::Loaded doc = SaveAndLoad({many, dashes, wide}, "PAGES.LXO");
   ASSERT_TRUE(doc.ok);
-  std::string first35;
-  for (int i = 0; i < 17; ++i) first35 += "m" + std::to_string(i) + " ";
-  first35 += "m17";  // token 35 is the word m17
-  EXPECT_EQ(doc.lines[0], first35);
-  EXPECT_EQ(doc.lines[1], std::string(25, 'w') + " fin");
+  EXPECT_EQ(doc.lines[0], many);
+  EXPECT_EQ(doc.lines[1], dashes);
+  EXPECT_EQ(doc.lines[2], wide.substr(0, 100));  // the store's width
   // The flags follow the first character of each token.
   Run([&] {
     PageGrid = PageGridRecord();
@@ -341,11 +343,12 @@ TEST_F(PagesTest, ThirtyFiveTokensOfTwentyFiveCharactersAtMost) {
     ASSERT_TRUE(OpenDocumentFile(true));
     ASSERT_TRUE(ReadPage(1));
     CloseDocumentFile();
-    EXPECT_EQ(PageGrid.TokenCount[1], 35);
+    EXPECT_EQ(PageGrid.TokenCount[1], 50);
     EXPECT_FALSE(PageGrid.Tokens[1][1].separator);
     EXPECT_TRUE(PageGrid.Tokens[1][2].separator);
-    EXPECT_EQ(PageGrid.TokenCount[2], 3);
-    EXPECT_EQ(PageGrid.TokenCount[3], 0);
+    EXPECT_EQ(PageGrid.TokenCount[2], 4);  // the dashes and the blank are one run
+    EXPECT_TRUE(PageGrid.Tokens[2][1].separator);
+    EXPECT_EQ(PageGrid.TokenCount[4], 0);
   });
 }
 

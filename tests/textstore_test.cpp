@@ -211,13 +211,13 @@ TEST(PageGrid, BuildPageLinesMarksSeparatorsAndSelectedWords) {
   add(1, " ", true, false);
   add(1, "chat", false, true);
   add(1, ", ", true, false);
-  add(3, std::string(30, 'z'), false, false);  // a token is cut to 25
+  add(3, std::string(130, 'z'), false, false);  // a token is cut to the line's 100
   for (int j = 0; j < 5; ++j) add(4, std::string(25, 'y'), false, true);  // 125 cut to 100
   BuildPageLines(2);
   EXPECT_EQ(TextStore.Lines[16].view(), "Le chat, ");
   EXPECT_EQ(TextStore.Marks[16].view(), "\x01\x01\x02\x02\x02\x02\x02\x02\x02");
   EXPECT_TRUE(TextStore.Lines[17].empty());
-  EXPECT_EQ(TextStore.Lines[18].size(), 25u);
+  EXPECT_EQ(TextStore.Lines[18].size(), 100u);
   EXPECT_EQ(TextStore.Lines[19].size(), 100u);
   EXPECT_EQ(TextStore.Marks[19].size(), 100u);
 }

@@ -62,6 +62,7 @@ void Pty::ReadLoop() {
         arrived_.notify_all();
         return;
       }
+      if (pause_) return;
     }
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, 20) <= 0) continue;
@@ -71,6 +72,22 @@ void Pty::ReadLoop() {
     buffer_.append(chunk, static_cast<std::size_t>(n));
     arrived_.notify_all();
   }
+}
+
+void Pty::PauseReading() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!reader_.joinable()) return;
+    pause_ = true;
+  }
+  reader_.join();
+}
+
+void Pty::ResumeReading() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (reader_.joinable() || master_ < 0) return;
+  pause_ = false;
+  reader_ = std::thread([this] { ReadLoop(); });
 }
 
 std::string Pty::Take() {

@@ -29,6 +29,11 @@ class Pty {
   std::string Take();
   // Closes the master side (the terminal hangs up); returns once it is closed.
   void HangUp();
+  // Stops and starts again the thread that drains the master side: a fork
+  // must not copy a process while that thread may hold a lock (the child
+  // would wait on it for ever).
+  void PauseReading();
+  void ResumeReading();
 
  private:
   void ReadLoop();
@@ -40,4 +45,5 @@ class Pty {
   std::condition_variable arrived_;
   std::string buffer_;
   bool shutdown_ = false;
+  bool pause_ = false;
 };
