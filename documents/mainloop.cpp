@@ -16,6 +16,7 @@
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/lexicon.h"
+#include "editor/marking.h"
 #include "editor/printing.h"
 #include "editor/keyreader.h"
 #include "files/dialogs.h"
@@ -37,27 +38,6 @@ bool DocumentOpen = false;
 bool Editing = false;
 
 void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
-
-// The state the program starts with. A process starts so anyway; tests run
-// the program many times in one process.
-void ResetProgramState() {
-  TextStore = TextStoreRecord();
-  PageGrid = PageGridRecord();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  IsNewText = false;
-  DocumentTitle.clear();
-  TextChanged = false;
-  MarksChanged = false;
-  ExerciseRules = RulesRecord();
-  rulesCode.clear();
-  RulesLoaded = false;
-  RulesAttached = false;
-  Clipboard = ClipboardRecord();
-  DocumentOpen = false;
-  Editing = false;
-}
 
 void StartUp() {
   ResetProgramState();
@@ -118,22 +98,7 @@ bool ResolveName() {
 // Reads the document page by page into the text store; false when it could
 // not be read (the teacher has been told).
 bool LoadDocument() {
-  int page = 1;
-  lastPage = 0;
-  do {
-    ClearPageGrid();
-    if (!IsNewText) {
-      if (!OpenDocumentFile(page == 1)) return false;
-      TextName = OpenName;
-      bool read = ReadPage(page);
-      CloseDocumentFile();
-      if (!read) return false;
-      ApplyMarkRecords(page);
-    }
-    BuildPageLines(page);
-    ++page;
-    TextStore.LineCount += kPageLines;
-  } while (page <= lastPage);
+  if (!ReadDocumentPages()) return false;
   TextChanged = false;
   MarksChanged = false;
   SetTextColour(15);
@@ -184,6 +149,52 @@ void RunMenu() {
 }
 
 }  // namespace
+
+void ResetProgramState() {
+  TextStore = TextStoreRecord();
+  PageGrid = PageGridRecord();
+  ClearRecordTable();
+  OpenName.clear();
+  TextName.clear();
+  ExerciseName.clear();
+  IsNewText = false;
+  DocumentTitle.clear();
+  TextChanged = false;
+  MarksChanged = false;
+  lastPage = 0;
+  WorkDir.clear();
+  ExerciseRules = RulesRecord();
+  rulesCode.clear();
+  RulesLoaded = false;
+  RulesAttached = false;
+  EditBuffer = EditBufferRecord();
+  Clipboard = ClipboardRecord();
+  FrameTitle.clear();
+  ExerciseMode = false;
+  InvertFlag = false;
+  DocumentOpen = false;
+  Editing = false;
+}
+
+bool ReadDocumentPages() {
+  int page = 1;
+  lastPage = 0;
+  do {
+    ClearPageGrid();
+    if (!IsNewText) {
+      if (!OpenDocumentFile(page == 1)) return false;
+      TextName = OpenName;
+      bool read = ReadPage(page);
+      CloseDocumentFile();
+      if (!read) return false;
+      ApplyMarkRecords(page);
+    }
+    BuildPageLines(page);
+    ++page;
+    TextStore.LineCount += kPageLines;
+  } while (page <= lastPage);
+  return true;
+}
 
 bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
 

@@ -10,6 +10,16 @@
 // The O/N question on row 25; true for "O".
 bool AskYesNo(std::string_view prompt);
 
+// The state the program starts with: the document, the rules, the editor's
+// buffer and modes, the work directory. A process starts so anyway; tests
+// run the program many times in one process.
+void ResetProgramState();
+
+// Loads the document OpenName names (nothing when IsNewText) page by page
+// into the text store, as the main loop does; false when it could not be
+// read (the teacher has been told).
+bool ReadDocumentPages();
+
 // Whether the document has unsaved changes (text, marks or attached rules).
 bool DocumentDirty();
 

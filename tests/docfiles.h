@@ -19,7 +19,7 @@
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
 #include "support/host_folder.h"
-#include "support/program_state.h"
+#include "documents/mainloop.h"
 
 namespace docfiles {
 

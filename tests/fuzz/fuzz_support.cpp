@@ -48,22 +48,9 @@ RunResult Run(const Script& script, const std::function<void()>& program) {
 
 bool LoadDocumentAsMainLoop(std::string_view name) {
   OpenName = name;
-  lastPage = 0;
+  IsNewText = false;
   TextStore.LineCount = 0;
-  int page = 1;
-  do {
-    ClearPageGrid();
-    if (!OpenDocumentFile(page == 1)) return false;
-    TextName = OpenName;
-    bool read = ReadPage(page);
-    CloseDocumentFile();
-    if (!read) return false;
-    ApplyMarkRecords(page);
-    BuildPageLines(page);
-    TextStore.LineCount += kPageLines;
-    ++page;
-  } while (page <= lastPage);
-  return true;
+  return ReadDocumentPages();
 }
 
 void CheckTextStore() {

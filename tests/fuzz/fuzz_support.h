@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/scripted.h"
-#include "support/program_state.h"
+#include "documents/mainloop.h"
 
 namespace fuzz {
 

@@ -1,6 +1,6 @@
 #!/bin/sh
-# One short fuzz run of one target, as the test command runs it: the seed
-# corpus is read, new inputs go to a scratch folder (the committed corpus is
+# One short fuzz run of one target, as the test command runs it: the committed
+# corpus is read, new inputs go to a scratch folder (that corpus is
 # left alone), a crash is kept as ARTIFACTS/<target>-crash-... for replaying.
 # Usage: run-short.sh FUZZER SEEDS ARTIFACTS SECONDS [libFuzzer options...]
 set -eu
