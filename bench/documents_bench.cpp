@@ -61,19 +61,9 @@ void SaveDocument() {
 void LoadDocument() {
   ClearRecordTable();
   OpenName = "FABLE.LXX";
+  IsNewText = false;
   TextStore = TextStoreRecord();
-  lastPage = 0;
-  for (int page = 1; page == 1 || page <= lastPage; ++page) {
-    ClearPageGrid();
-    if (!OpenDocumentFile(page == 1)) return;
-    TextName = OpenName;
-    bool read = ReadPage(page);
-    CloseDocumentFile();
-    if (!read) return;
-    ApplyMarkRecords(page);
-    BuildPageLines(page);
-    TextStore.LineCount += kPageLines;
-  }
+  ReadDocumentPages();
 }
 
 void BM_SaveTenPagesWith800Marks(benchmark::State& state) {
