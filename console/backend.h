@@ -63,6 +63,8 @@ class Backend {
   // meanwhile is queued).
   virtual void Sleep(int ms) = 0;
   virtual uint64_t Milliseconds() = 0;
+  // A seed for the random generator, from the time of day.
+  virtual uint32_t TimeSeed() { return static_cast<uint32_t>(Milliseconds() * 2654435761u); }
   virtual void Bell() = 0;
   // True when the user can click (the terminal reports mouse events).
   virtual bool MouseAvailable() = 0;

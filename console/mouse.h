@@ -8,6 +8,9 @@ extern bool MouseEnabled;
 // Position of the last click relative to the editor's text area.
 extern int16_t ClickColumn;
 extern int16_t ClickRow;
+// Whether a driver answered the last reset made by the file dialogs; the
+// dialogs own it, the program stop reads it.
+extern bool MousePresent;
 
 // Reads the command line ("c" mouse off, "h" monochrome mode byte), resets
 // the driver, records and hides the text cursor.

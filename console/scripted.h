@@ -83,7 +83,7 @@ struct RunOptions {
   bool mouse = true;                  // the terminal reports mouse events
   std::vector<std::string> params;    // command-line parameters
   std::string drive;                  // host folder of drive C: ("" keeps the current)
-  uint32_t seed = 1;                  // random generator seed
+  uint32_t seed = 1;                  // what seeding from the time of day gives
 };
 
 struct RunResult {

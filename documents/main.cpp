@@ -1,2 +1,37 @@
-// Program entry.
-int main() { return 0; }
+// Program entry: the options that end before the screen is touched, then the
+// program on the terminal.
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Printed as it stands: the terminal shows UTF-8.
+const char kHelp[] =
+    "Usage : lacunier [c] [h]\n"
+    "\n"
+    "LACUNIER crée les exercices à trous de LACUNEX. Lancez-le dans le dossier\n"
+    "de vos textes : ce dossier est son lecteur C:.\n"
+    "\n"
+    "  c          souris désactivée dans l'éditeur\n"
+    "  h          affichage monochrome\n"
+    "  --help     cette aide\n"
+    "  --version  la version\n"
+    "\n"
+    "LACUNIER_PRINTER : \"lp\" (par défaut, le spouleur d'impression) ou le\n"
+    "chemin d'un fichier auquel chaque impression est ajoutée.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::puts("lacunier 1.0");
+      return 0;
+    }
+  }
+  return 0;
+}
