@@ -489,15 +489,29 @@ int CreateTemporary(const std::string& hostDir, std::string& path) {
   return -1;
 }
 
+// Finds the folder of a file path and the entry its 8.3 name stands for;
+// badName is the code for a last component that cannot be a file name.
+struct FileTarget {
+  Location loc;
+  std::string name;  // 8.3
+  Found found;
+};
+int LocateFile(std::string_view dosPath, int badName, FileTarget& t) {
+  t.loc = Locate(dosPath);
+  if (t.loc.error != kDosOk) return t.loc.error;
+  t.name = To83Name(t.loc.last);
+  if (t.name.empty() || HasWildcard(t.loc.last)) return badName;
+  t.found = LookUp(t.loc.hostDir, t.name);
+  return kDosOk;
+}
+
 }  // namespace
 
 int FileOpenRead(TextFile& f, std::string_view dosPath) {
   CloseState(f);
-  Location loc = Locate(dosPath);
-  if (loc.error != kDosOk) return loc.error;
-  std::string name = To83Name(loc.last);
-  if (name.empty() || HasWildcard(loc.last)) return kDosFileNotFound;
-  Found found = LookUp(loc.hostDir, name);
+  FileTarget t;
+  if (int error = LocateFile(dosPath, kDosFileNotFound, t); error != kDosOk) return error;
+  const Found& found = t.found;
   if (found.kind == EntryKind::Directory) return kDosAccessDenied;
   if (found.kind != EntryKind::File) return kDosFileNotFound;
   // O_NONBLOCK so that an entry swapped for a pipe since the look-up cannot
@@ -520,20 +534,19 @@ int FileOpenRead(TextFile& f, std::string_view dosPath) {
 
 int FileCreate(TextFile& f, std::string_view dosPath) {
   CloseState(f);
-  Location loc = Locate(dosPath);
-  if (loc.error != kDosOk) return loc.error;
-  std::string name = To83Name(loc.last);
-  if (name.empty() || HasWildcard(loc.last)) return kDosPathNotFound;
-  Found found = LookUp(loc.hostDir, name);
+  FileTarget t;
+  if (int error = LocateFile(dosPath, kDosPathNotFound, t); error != kDosOk) return error;
+  const Found& found = t.found;
+  const std::string& hostDir = t.loc.hostDir;
   if (found.kind == EntryKind::Directory || found.kind == EntryKind::Other) return kDosAccessDenied;
   if (found.kind == EntryKind::File && !Writable(found)) return kDosAccessDenied;
   auto s = std::make_unique<TextFileState>();
   s->writing = true;
-  s->hostDir = loc.hostDir;
+  s->hostDir = hostDir;
   // An existing file is replaced under its own host name; a new one gets the
   // upper-case 8.3 name.
-  s->finalPath = found.kind == EntryKind::File ? found.hostPath : JoinHost(loc.hostDir, Cp437ToUtf8(name));
-  s->fd = CreateTemporary(loc.hostDir, s->tempPath);
+  s->finalPath = found.kind == EntryKind::File ? found.hostPath : JoinHost(hostDir, Cp437ToUtf8(t.name));
+  s->fd = CreateTemporary(hostDir, s->tempPath);
   if (s->fd < 0) return DosErrorOfErrno(errno, kDosAccessDenied);
   if (found.kind == EntryKind::File) fchmod(s->fd, found.st.st_mode & 07777);
   f.state = std::move(s);

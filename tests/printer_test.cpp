@@ -1,0 +1,171 @@
+// The printer LPT1: memory, file and spooler destinations.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/dos.h"
+#include "support/host_folder.h"
+
+namespace {
+
+class Printer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("PATH");
+    savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
+    folder_.MakeDirectory("bin");
+    folder_.MakeDirectory("log");
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    unsetenv("LACUNIER_PRINTER");
+    SetPrinterJobTitle("");
+    SetPrinterDestination(PrinterKind::Memory);
+    PrinterClearCaptured();
+  }
+
+  // Puts a fake lp first on PATH; each run records its arguments and its
+  // standard input under log/, numbered from 1, then exits with status.
+  void InstallFakeLp(int status, bool readInput = true) {
+    std::string log = folder_.At("log");
+    std::string script =
+        "#!/bin/sh\n"
+        "d='" + log + "'\n"
+        "n=$(cat \"$d/count\" 2>/dev/null || echo 0)\n"
+        "n=$((n + 1))\n"
+        "echo $n > \"$d/count\"\n"
+        "printf '%s\\n' \"$@\" > \"$d/args.$n\"\n" +
+        std::string(readInput ? "cat > \"$d/stdin.$n\"\n" : "") +
+        "echo 'lp: noise that must not reach the screen' >&2\n"
+        "exit " + std::to_string(status) + "\n";
+    folder_.Write("bin/lp", script);
+    chmod(folder_.At("bin/lp").c_str(), 0755);
+    UseOnlyFakeBin(false);
+  }
+  // PATH with the fake bin first; alone, when lp must be missing.
+  void UseOnlyFakeBin(bool alone) {
+    std::string path = folder_.At("bin") + (alone ? "" : ":" + savedPath_);
+    setenv("PATH", path.c_str(), 1);
+  }
+  int Jobs() const { return folder_.Exists("log/count") ? std::stoi(folder_.Read("log/count")) : 0; }
+  std::string Args(int job) const { return folder_.Read("log/args." + std::to_string(job)); }
+  std::string Input(int job) const { return folder_.Read("log/stdin." + std::to_string(job)); }
+
+  HostFolder folder_;
+  std::string savedPath_;
+};
+
+TEST_F(Printer, MemoryCapturesTheBytes) {
+  SetPrinterDestination(PrinterKind::Memory);
+  PrinterClearCaptured();
+  EXPECT_EQ(PrinterOpen(), kDosOk);
+  EXPECT_EQ(PrinterWrite("AB"), kDosOk);
+  EXPECT_EQ(PrinterWriteLine("C\x82"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(PrinterWriteLine(""), kDosOk);
+  EXPECT_EQ(PrinterCaptured(), "ABC\x82\r\n\r\n");
+  PrinterClearCaptured();
+  EXPECT_EQ(PrinterCaptured(), "");
+}
+
+TEST_F(Printer, FileGetsEveryPrintoutAppendedByteForByte) {
+  folder_.Write("out.prn", "before\n");
+  SetPrinterDestination(PrinterKind::File, folder_.At("out.prn"));
+  ASSERT_EQ(PrinterOpen(), kDosOk);
+  std::string first = std::string("FABLE\r\n\r\n\x82t\x82 \x1a\x14\x0c\r\n", 17);
+  std::string second = "___ __\r\n\r\n\r\n\r\n";
+  EXPECT_EQ(PrinterWrite(first.substr(0, 5)), kDosOk);
+  EXPECT_EQ(PrinterWrite(first.substr(5)), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(folder_.Read("out.prn"), "before\n" + first);
+  EXPECT_EQ(PrinterWrite(second), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(folder_.Read("out.prn"), "before\n" + first + second);
+}
+
+TEST_F(Printer, UnwritableFileIsAnError) {
+  for (const std::string& path : {folder_.At("nowhere/out.prn"), folder_.At("log")}) {
+    SetPrinterDestination(PrinterKind::File, path);
+    EXPECT_NE(PrinterOpen(), kDosOk) << path;
+    EXPECT_NE(PrinterWrite("x\r\n"), kDosOk) << path;
+    PrinterEndJob();
+  }
+}
+
+TEST_F(Printer, SpoolerGetsOneUtf8JobPerPrintout) {
+  InstallFakeLp(0);
+  SetPrinterDestination(PrinterKind::Spooler);
+  SetPrinterJobTitle(Cp437("Fable (élève)"));
+  ASSERT_EQ(PrinterOpen(), kDosOk);
+  EXPECT_EQ(PrinterWriteLine(Cp437("Élève à l'école")), kDosOk);
+  EXPECT_EQ(PrinterWriteLine(""), kDosOk);
+  EXPECT_EQ(PrinterWriteLine("\x0c\x14\x04 \x9c"), kDosOk);
+  EXPECT_EQ(Jobs(), 0);  // nothing goes out before the printout ends
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // lp's messages stay off the screen
+  ASSERT_EQ(Jobs(), 1);
+  EXPECT_EQ(Args(1), "-s\n-t\nFable (élève)\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(Input(1), "Élève à l'école\n\n\f¶♦ £\n");
+
+  SetPrinterJobTitle("");
+  EXPECT_EQ(PrinterWriteLine("second"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  ASSERT_EQ(Jobs(), 2);
+  EXPECT_EQ(Args(2), "-s\n-t\nLACUNIER\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(Input(2), "second\n");
+  EXPECT_EQ(PrinterEndJob(), kDosOk);  // an empty printout is no job
+  EXPECT_EQ(Jobs(), 2);
+}
+
+TEST_F(Printer, FailingSpoolerIsAnError) {
+  InstallFakeLp(3);
+  SetPrinterDestination(PrinterKind::Spooler);
+  EXPECT_EQ(PrinterWriteLine("x"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosWriteFault);
+  EXPECT_EQ(Jobs(), 1);
+}
+
+TEST_F(Printer, SpoolerThatStopsReadingIsAnErrorNotACrash) {
+  InstallFakeLp(1, false);
+  SetPrinterDestination(PrinterKind::Spooler);
+  EXPECT_EQ(PrinterWrite(std::string(4 << 20, 'x')), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosWriteFault);
+}
+
+TEST_F(Printer, MissingSpoolerIsAnError) {
+  UseOnlyFakeBin(true);
+  SetPrinterDestination(PrinterKind::Spooler);
+  EXPECT_NE(PrinterOpen(), kDosOk);
+  EXPECT_NE(PrinterWriteLine("x"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);  // nothing was taken, nothing to hand over
+}
+
+TEST_F(Printer, DestinationFromTheEnvironment) {
+  InstallFakeLp(0);
+  setenv("LACUNIER_PRINTER", folder_.At("env.prn").c_str(), 1);
+  ConfigurePrinterFromEnvironment();
+  EXPECT_EQ(PrinterWriteLine("to file"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(folder_.Read("env.prn"), "to file\r\n");
+  EXPECT_EQ(Jobs(), 0);
+
+  for (const char* spooler : {"lp", ""}) {
+    setenv("LACUNIER_PRINTER", spooler, 1);
+    ConfigurePrinterFromEnvironment();
+    EXPECT_EQ(PrinterWriteLine("to lp"), kDosOk);
+    EXPECT_EQ(PrinterEndJob(), kDosOk);
+  }
+  unsetenv("LACUNIER_PRINTER");
+  ConfigurePrinterFromEnvironment();
+  EXPECT_EQ(PrinterWriteLine("to lp"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(Jobs(), 3);
+  EXPECT_EQ(folder_.Read("env.prn"), "to file\r\n");
+}
+
+}  // namespace
