@@ -8,19 +8,7 @@
 #include "documents/message.h"
 #include "documents/textstore.h"
 
-const std::string_view TextFileChars =
-    " \"!$%'(),-.:;?0123456789"
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-    "\x81\x82\x83\x84\x85\x87\x88\x89\x8A\x8B\x8C\x8E\x93\x94\x96\x97\x99\x9A\x9C"
-    "\xA0\xA1\xA2\xA3\xA4\xA5\xA8\xAD\xE1";
-
 namespace {
-
-const std::array<bool, 256> kKept = [] {
-  std::array<bool, 256> kept{};
-  for (char c : TextFileChars) kept[static_cast<unsigned char>(c)] = true;
-  return kept;
-}();
 
 // Position i (from 1) takes key[i mod m], where key[0] stands for m itself.
 unsigned KeyByte(std::string_view key, std::size_t i) {
@@ -54,12 +42,6 @@ std::string_view ReadingKey() {
 }
 
 }  // namespace
-
-bool IsTextFileChar(char c) { return kKept[static_cast<unsigned char>(c)]; }
-
-bool IsSeparatorOrBlank(char c) {
-  return c == ' ' || SeparatorChars.find(c) != std::string_view::npos;
-}
 
 Str255 Scramble(std::string_view text, std::string_view key) {
   Str255 result;

@@ -7,14 +7,7 @@
 
 #include "console/bstring.h"
 #include "console/dos.h"
-
-// The 104 characters a line read from a text file keeps; every other
-// character is dropped on reading.
-extern const std::string_view TextFileChars;
-bool IsTextFileChar(char c);
-
-// The blank and the SeparatorChars: what stands between words.
-bool IsSeparatorOrBlank(char c);
+#include "editor/textchars.h"  // the characters a line keeps
 
 // The character shift keyed by key (1 to 255 characters): the result has the
 // length of text and never holds a CR.

@@ -1,5 +1,7 @@
 #include "documents/textstore.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "editor/editbuffer.h"
 #include "editor/edittext.h"
@@ -8,11 +10,6 @@ TextStoreRecord TextStore;
 PageGridRecord PageGrid;
 
 namespace {
-
-bool IsSeparatorOrBreak(char c) {
-  return c == ' ' || c == kPageBreak || c == kHardBreak ||
-         SeparatorChars.find(c) != std::string_view::npos;
-}
 
 // The read position of NextBufferLine, valid during one SplitEditBuffer.
 int readPosition = 0;
@@ -33,7 +30,7 @@ void BuildPageLines(int page) {
       const PageToken& token = PageGrid.Tokens[L][j];
       line += token.text;
       const char flag = token.selected ? Marked : Unmarked;
-      for (char c : token.text.view()) marks += IsSeparatorOrBreak(c) ? Marked : flag;
+      for (char c : token.text.view()) marks += IsWordLetter(c) ? flag : Marked;
     }
   }
 }
@@ -75,6 +72,10 @@ void FlattenTextStore() {
     const int w = FirstWordWidth(TextStore.Lines[i + 1]);
     if (line.empty() && i % kPageLines == 0) {
       AppendToEditBuffer(std::string_view(&kPageBreak, 1), marked, false);
+    } else if (line.size() == kLineWidth && !line.contains(' ')) {
+      // A full line without a blank is a word longer than the line, cut
+      // without losing a character: it goes on in the next line as it was.
+      AppendToEditBuffer(line, TextStore.Marks[i], false);
     } else {
       // A line end was typed when the next line's first word would still
       // have fitted after it; otherwise it was only a wrap.
@@ -86,15 +87,18 @@ void FlattenTextStore() {
   if (last > 0) AppendToEditBuffer(TextStore.Lines[last], TextStore.Marks[last], false);
 }
 
-bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
-  const EditString& text = EditBuffer.text;
-  if (restart) readPosition = 0;
-  if (readPosition >= text.length) {
-    line = std::string_view(&kEndMarkChar, 1);
-    return false;
-  }
-  const int available = text.length - readPosition;
-  const std::string_view piece = text.view().substr(readPosition, std::min(width, available));
+namespace {
+
+// One line cut off text at pos: the characters it takes (a page break that
+// ends it included), and where the next line begins.
+struct Cut {
+  int taken;
+  int next;
+};
+
+Cut CutLine(std::string_view text, int pos, int width) {
+  const int available = static_cast<int>(text.size()) - pos;
+  const std::string_view piece = text.substr(pos, std::min(width, available));
   const std::size_t hard = piece.find(kHardBreak);
   const std::size_t page = piece.find(kPageBreak);
   std::size_t cut = hard;
@@ -111,16 +115,50 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
       while (cut > 0 && piece[cut - 1] == ' ') --cut;
     }
   }
-  const std::size_t taken = cut == std::string_view::npos ? piece.size() : cut + (pageCut ? 1 : 0);
-  line = piece.substr(0, taken);
-  marks = EditBuffer.attributes.view().substr(readPosition, taken);
   if (cut != std::string_view::npos)
-    readPosition += static_cast<int>(cut) + 1;
-  else if (static_cast<int>(piece.size()) == width)
-    readPosition += width;
-  else
-    readPosition = text.length + 1;  // past the terminating zero
+    return {static_cast<int>(cut) + (pageCut ? 1 : 0), pos + static_cast<int>(cut) + 1};
+  if (static_cast<int>(piece.size()) == width) return {width, pos + width};
+  return {static_cast<int>(piece.size()), static_cast<int>(text.size()) + 1};  // past the terminating zero
+}
+
+// Walks the lines text gives, as SplitEditBuffer stores them (a page break
+// fills its page with empty lines), calling line(number, start) for each.
+template <typename OnLine>
+void WalkLines(std::string_view text, int width, OnLine line) {
+  int i = 0;
+  for (int pos = 0; pos < static_cast<int>(text.size());) {
+    const Cut c = CutLine(text, pos, width);
+    line(++i, pos);
+    if (c.taken > 0 && text[pos + c.taken - 1] == kPageBreak)
+      while (i % kPageLines != 0) line(++i, pos + c.taken);
+    pos = c.next;
+  }
+}
+
+}  // namespace
+
+bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
+  const EditString& text = EditBuffer.text;
+  if (restart) readPosition = 0;
+  if (readPosition >= text.length) {
+    line = std::string_view(&kEndMarkChar, 1);
+    return false;
+  }
+  const Cut c = CutLine(text.view(), readPosition, width);
+  line = text.view().substr(readPosition, c.taken);
+  marks = EditBuffer.attributes.view().substr(readPosition, c.taken);
+  readPosition = c.next;
   return true;
+}
+
+int MeasureStoredLines(std::string_view text, int& firstBeyond) {
+  firstBeyond = -1;
+  int lines = 0;
+  WalkLines(text, kLineWidth, [&](int i, int start) {
+    lines = i;
+    if (i == kMaxLines + 1) firstBeyond = start;
+  });
+  return lines;
 }
 
 namespace {
@@ -157,18 +195,48 @@ bool SplitAtWidth(int width) {
   }
 }
 
+// The editor's text as SplitEditBuffer will get it: the final paragraph end
+// in place of the end mark.
+int MeasureEditedLines(int& firstBeyond) {
+  static EditString finished;
+  const int E = EndMarkPosition();
+  finished.assign(EditBuffer.text.view().substr(0, std::max(E, 0)));
+  finished.append(std::string_view(&kHardBreak, 1));
+  return MeasureStoredLines(finished.view(), firstBeyond);
+}
+
+// Lines 1 .. count of the store, trailing empty lines left out: what the
+// text file holds of the document.
+int UsedLines() {
+  int n = std::clamp(TextStore.LineCount, 0, kMaxLines);
+  while (n > 0 && TextStore.Lines[n].empty()) --n;
+  return n;
+}
+
 }  // namespace
 
 void SplitEditBuffer() {
-  // A loaded document of long lines can take more than 150 lines once cut
-  // at the editor's width; its lines are then kept as wide as the store
-  // allows rather than losing the end of the text.
+  // The editor gives back only text that fits in 150 lines at its width;
+  // an emergency copy of a loaded text that does not is kept with lines as
+  // wide as the store allows rather than losing the end of the text.
   if (!SplitAtWidth(kLineWidth)) SplitAtWidth(kLineLength);
 }
 
 void EditTextStore(bool& textChanged, bool& marksChanged) {
+  // The lines as loaded: a pass that gives others (a loaded line wider than
+  // the editor is cut again) changes the text, and the records count words
+  // on the new lines, so both must be saved.
+  static std::array<LineText, kMaxLines + 1> before;
+  const int beforeCount = UsedLines();
+  std::copy_n(TextStore.Lines.begin(), beforeCount + 1, before.begin());
   FlattenTextStore();
   SetWindow(1, 1, kScreenColumns, kScreenRows);
+  MeasureLinesHook = MeasureEditedLines;
   EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged);
+  MeasureLinesHook = nullptr;
   SplitEditBuffer();
+  const int afterCount = UsedLines();
+  if (afterCount != beforeCount || !std::equal(before.begin() + 1, before.begin() + beforeCount + 1,
+                                               TextStore.Lines.begin() + 1))
+    textChanged = true;
 }

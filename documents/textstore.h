@@ -8,6 +8,7 @@
 
 #include "console/bstring.h"
 #include "editor/editbuffer.h"  // the mark values
+#include "editor/textchars.h"   // the separators
 
 constexpr int kMaxLines = 150;
 constexpr int kPageLines = 15;
@@ -20,10 +21,6 @@ constexpr int kLineWidth = 70;  // lines that come back from the editor
 // back shorter every time the document was saved and loaded again.
 constexpr int kPageTokens = kLineLength;
 constexpr int kTokenLength = kLineLength;
-
-// With the blank, these separate words in the text files, the records and
-// the page grid: " ' ( - ) % , ; : ! ? ¿ ¡ .
-constexpr std::string_view SeparatorChars{"\"'(-)%,;:!?\xA8\xAD.", 14};
 
 using LineText = Str<kLineLength>;
 
@@ -56,9 +53,15 @@ void BuildPageLines(int page);
 int FirstWordWidth(std::string_view line);
 // Fills the edit buffer from lines 1 to LineCount.
 void FlattenTextStore();
-// Refills Lines, Marks and LineCount from the edit buffer; text beyond the
-// 150th line is dropped.
+// Refills Lines, Marks and LineCount from the edit buffer. The editor gives
+// back only text that fits in 150 lines of 70 characters; anything larger
+// (an emergency copy taken in the middle of editing) is cut at the store's
+// full width instead.
 void SplitEditBuffer();
+// The number of lines text (as the editor gives it back, ending in a
+// paragraph end) takes in the store, counted past 150; firstBeyond is the
+// index where line 151 begins, or -1 when it all fits.
+int MeasureStoredLines(std::string_view text, int& firstBeyond);
 // start: the buffers become text and attributes; otherwise both are appended.
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start);
 // Cuts the next line of at most width characters off the edit buffer. At its
@@ -69,5 +72,7 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart);
 
 // One edit pass over the document: flatten, edit in the window of rows 6 to
 // 20 and columns 5 to 74, cut back into lines. The two flags are the
-// caller's; the editor sets them when the text or the marks change.
+// caller's; the editor sets them when the text or the marks change, and the
+// text counts as changed too when the lines that come back are not the ones
+// that went in.
 void EditTextStore(bool& textChanged, bool& marksChanged);

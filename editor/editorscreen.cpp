@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "editor/editbuffer.h"
 #include "editor/marking.h"
+#include "editor/textchars.h"
 
 EditorWindowRecord EditorWindow;
 LineStartTable LineStarts;
@@ -35,9 +36,11 @@ void UseAttribute(uint8_t a) {
   SetTextColour(((a >> 7) & 1) * 16 + (a & 15));
 }
 
-uint8_t CharacterAttribute(char mark, bool selected) {
+// In the exercise view a word shows its mark; what stands between words is
+// always shown, on paper as after loading, and so drawn as marked.
+uint8_t CharacterAttribute(char c, char mark, bool selected) {
   if (!ExerciseMode) return selected ? kSelected : kNormal;
-  const int foreground = mark == Marked ? kWhite : kBrown;
+  const int foreground = mark == Marked || !IsWordLetter(c) ? kWhite : kBrown;
   return Attribute(foreground, selected ? kLightGrey : kBlue);
 }
 
@@ -98,21 +101,24 @@ void DrawViewLine(const ViewLine& line, int row, int low, int high) {
   const int drawnEnd = pageEnd ? line.end - 1 : line.end;
   // Runs of one colour are written at once.
   for (int j = line.start; j <= drawnEnd;) {
-    const uint8_t a = CharacterAttribute(marks[j], low <= j && j < high);
+    const uint8_t a = CharacterAttribute(text[j], marks[j], low <= j && j < high);
     int k = j + 1;
-    while (k <= drawnEnd && CharacterAttribute(marks[k], low <= k && k < high) == a) ++k;
+    while (k <= drawnEnd && CharacterAttribute(text[k], marks[k], low <= k && k < high) == a) ++k;
     SetTextAttribute(a);
     WriteText(text.view().substr(static_cast<std::size_t>(j), static_cast<std::size_t>(k - j)));
     j = k;
   }
   // The rest of the row is selected when the selection runs on past it.
-  SetTextAttribute(low <= line.end && line.end < high ? kSelected : kNormal);
+  const bool runsOn = low <= line.end && line.end < high;
+  SetTextAttribute(runsOn ? kSelected : kNormal);
   const int used = line.end - line.start + 1;
   if (pageEnd && used < width) {
     WriteText(RepeatChar(width - used, '_').view());
     WriteChar(' ');
   } else if (pageEnd) {
-    WriteChar(kPageBreak);  // a full line keeps the break's own glyph
+    // A full line keeps the break's own glyph, in the colour of a character.
+    SetTextAttribute(CharacterAttribute(kPageBreak, marks[line.end], runsOn));
+    WriteChar(kPageBreak);
   } else {
     WriteText(Spaces(width - used).view());
   }

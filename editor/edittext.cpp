@@ -10,24 +10,13 @@
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
 #include "editor/marking.h"
+#include "editor/textchars.h"
 
 bool InsertMode = true;
 
-const std::string_view DefaultAllowedChars{
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-    "\x85\x83\x84\x82\x8A\x88\x89\x8C\x8B\x93\x94\x97\x96\x81\x87\xE1\xA0\xA1\xA2\xA3\xA4\xA5\x8E"
-    "\x99\x9A"
-    ".;,:!?\"' "
-    "\xA8\xAD\xAE\xAF"
-    "#[]()<>+-=*/\\&{}%"
-    "\xFD\xFC\xF8"
-    "@\x9C$"
-    "\xE6"
-    "\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF"
-    "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
-    "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
-    "\xF8\xF9\xFA\xFE",
-    176};
+const std::string_view DefaultAllowedChars = TextFileChars;
+
+int (*MeasureLinesHook)(int& firstBeyond) = nullptr;
 
 void (*ShowRulesHook)() = nullptr;
 void (*MarkFromWordListHook)() = nullptr;
@@ -35,12 +24,23 @@ void (*PrintTextHook)() = nullptr;
 
 namespace {
 
+// Every character a key can type, for the key reader: with the default set
+// the editor itself decides, so that a refused character rings the bell.
+const std::string kTypeable = [] {
+  std::string all;
+  for (int c = 32; c < 256; ++c) all += static_cast<char>(c);
+  return all;
+}();
+
 // The state of one editing pass.
 struct Pass {
   std::string_view allowed;
+  bool keepsFileChars;  // the default set: stand-ins, and the bell for the rest
   bool& textChanged;
   bool& marksChanged;
   bool running = true;
+  int lines = 0;  // what MeasureLinesHook gave after the last change
+  bool warnedTooLong = false;  // the last key was an Esc refused for that
 };
 
 void Beep() { WriteChar('\a'); }
@@ -51,32 +51,87 @@ void RunHook(void (*hook)()) {
 
 void SetFullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
+// The first character beyond the caller's lines, or -1; updates pass.lines.
+int MeasureLines(Pass& pass) {
+  int beyond = -1;
+  if (MeasureLinesHook) pass.lines = MeasureLinesHook(beyond);
+  return beyond;
+}
+
+// After a change that can only add lines: false (and pass.lines kept) when it
+// takes the text beyond the caller's lines, or further beyond them; the
+// caller then undoes it. Deleting is never refused.
+bool KeepsWithinLines(Pass& pass) {
+  const int before = pass.lines;
+  if (MeasureLines(pass) < 0 || pass.lines <= before) return true;
+  pass.lines = before;
+  Beep();
+  return false;
+}
+
+// The mark a letter typed at p gets: that of the word it joins, Unmarked for
+// a new word and for anything that stands between words.
+char TypedMark(char ch, int p, int after) {
+  const EditString& text = EditBuffer.text;
+  const EditString& marks = EditBuffer.attributes;
+  if (!IsWordLetter(ch)) return Unmarked;
+  if (p > 0 && IsWordLetter(text[p - 1])) return marks[p - 1];
+  if (after < EndMarkPosition() && IsWordLetter(text[after])) return marks[after];
+  return Unmarked;
+}
+
 // A typed character at p, the cursor's place before the key was read.
-void TypeCharacter(Pass& pass, char ch, int p) {
-  if (pass.allowed.find(ch) == std::string_view::npos || ExerciseMode) return;
+void TypeCharacter(Pass& pass, char typed, int p) {
+  if (ExerciseMode) return;
+  const char ch = pass.keepsFileChars ? KeptCharacter(typed) : typed;
+  if (ch == 0 || pass.allowed.find(ch) == std::string_view::npos) {
+    if (pass.keepsFileChars) Beep();
+    return;
+  }
   if (LastIndex() >= EditBuffer.maxLen) {
     Beep();
     return;
   }
   const int E = EndMarkPosition();
-  const EditString& marks = EditBuffer.attributes;
   if (InsertMode || p == E) {
-    // A letter typed inside a marked word, or next to one, is marked too;
-    // a space never is.
-    char mark = Unmarked;
-    if (ch != ' ' && ((p > 0 && marks[p - 1] == Marked) || (E > 0 && p < E - 1 && marks[p] == Marked)))
-      mark = Marked;
+    const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
+    if (!KeepsWithinLines(pass)) {
+      DeletePaired(p, 1);
+      return;
+    }
   } else {
-    EditBuffer.text[p] = ch;  // the mark stays
+    const char old = EditBuffer.text[p];
+    const char oldMark = EditBuffer.attributes[p];
+    EditBuffer.text[p] = ch;
+    // A letter in place of a letter stays in its word and keeps its mark.
+    if (!IsWordLetter(old)) EditBuffer.attributes[p] = TypedMark(ch, p, p + 1);
+    if (!KeepsWithinLines(pass)) {
+      EditBuffer.text[p] = old;
+      EditBuffer.attributes[p] = oldMark;
+      return;
+    }
   }
+  SettleMarks(p, p + 1);
   EditBuffer.cursor = p + 1;
   pass.textChanged = true;
 }
 
 void InsertBreak(Pass& pass, char breakChar, int p, int cursorAfter) {
   if (!InsertPaired(std::string_view(&breakChar, 1), std::string_view(&Unmarked, 1), p)) return;
+  if (!KeepsWithinLines(pass)) {
+    DeletePaired(p, 1);
+    return;
+  }
+  SettleMarks(p, p + 1);
   EditBuffer.cursor = cursorAfter;
+  pass.textChanged = true;
+}
+
+// After a deletion at p: the words on either side may have become one.
+void Deleted(Pass& pass, int p) {
+  SettleMarks(p, p);
+  MeasureLines(pass);
   pass.textChanged = true;
 }
 
@@ -92,7 +147,7 @@ void CutSelection(Pass& pass) {
   DeletePaired(start, end - start);
   EditBuffer.cursor = start;
   EditBuffer.selectionEnd = start;
-  pass.textChanged = true;
+  Deleted(pass, start);
 }
 
 void Paste(Pass& pass) {
@@ -103,8 +158,14 @@ void Paste(Pass& pass) {
     n = kPasteLimit - LastIndex();
   }
   const int at = EditBuffer.cursor;
-  if (n > 0 && InsertPaired(Clipboard.text.view().substr(0, n), Clipboard.attributes.view().substr(0, n), at))
-    pass.textChanged = true;
+  if (n > 0 && InsertPaired(Clipboard.text.view().substr(0, n), Clipboard.attributes.view().substr(0, n), at)) {
+    if (KeepsWithinLines(pass)) {
+      SettleMarks(at, at + n);
+      pass.textChanged = true;
+    } else {
+      DeletePaired(at, n);
+    }
+  }
   EditBuffer.selectionStart = EditBuffer.selectionEnd = at;
 }
 
@@ -148,6 +209,7 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   bool moved = true;
   if (RunMovementKey(command, moved)) {
     if (!moved) command.clear();  // the next update is a full one
+    pass.warnedTooLong = false;
     return;
   }
   const bool text = !ExerciseMode;
@@ -156,12 +218,12 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
     if (text && p > 0) {
       DeletePaired(p - 1, 1);
       EditBuffer.cursor = p - 1;
-      pass.textChanged = true;
+      Deleted(pass, p - 1);
     }
   } else if (command == "$Del$") {
     if (text && p < E) {
       DeletePaired(p, 1);
-      pass.textChanged = true;
+      Deleted(pass, p);
     }
   } else if (command == "$Shift-Del$") {
     if (text) CutSelection(pass);
@@ -192,15 +254,28 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   } else if (command == "$F8$") {
     if (!text) ToggleMarks(pass.marksChanged);
   } else if (command == "$ESC$") {
-    pass.running = false;
+    // A text the caller's lines cannot hold (a loaded one: typing never
+    // makes one) is first shown where it stops fitting; only Esc again
+    // right away gives it back as it is.
+    const int beyond = MeasureLines(pass);
+    if (beyond < 0 || pass.warnedTooLong) {
+      pass.running = false;
+    } else {
+      Beep();
+      EditBuffer.cursor = beyond;
+      pass.warnedTooLong = true;
+      return;
+    }
   }
+  pass.warnedTooLong = false;
 }
 
 }  // namespace
 
 void EditText(int top, int left, int height, int width, std::string_view allowedChars, int maxLen,
               bool& textChanged, bool& marksChanged) {
-  Pass pass{allowedChars.empty() ? DefaultAllowedChars : allowedChars, textChanged, marksChanged};
+  Pass pass{allowedChars.empty() ? DefaultAllowedChars : allowedChars, allowedChars.empty(), textChanged,
+            marksChanged};
   SetFullWindow();
   EditorWindow = {top, left, height, width};
   ResetEditorScreen();
@@ -211,12 +286,15 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   ExerciseMode = false;
   InvertFlag = false;
   EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
+  SettleMarks(0, EndMarkPosition());
+  MeasureLines(pass);
+  const std::string_view typeable = pass.keepsFileChars ? std::string_view(kTypeable) : pass.allowed;
 
   KeyToken last;
   while (pass.running) {
     DrawEditor(last);
     const int p = EditBuffer.cursor;
-    KeyToken token = ReadKeyToken(pass.allowed, EditorKeySet);
+    KeyToken token = ReadKeyToken(typeable, EditorKeySet);
     if (token.size() >= 2 && token[0] == '$') {
       token += '$';
       if (ExerciseMode && token == "$CR$") token = "$F8$";
@@ -224,6 +302,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
       RunCommand(pass, token, p);
     } else if (!token.empty()) {
       TypeCharacter(pass, token[0], p);
+      pass.warnedTooLong = false;
     }
     last = token;
   }

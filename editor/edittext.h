@@ -11,8 +11,20 @@
 // text cursor's shape follows it.
 extern bool InsertMode;
 
-// The characters the editor accepts when its caller names none (176).
+// The characters the editor accepts when its caller names none: those a
+// text file keeps. Any other typed character is turned into its stand-in
+// (KeptCharacter) or refused with the bell. A caller's own set refuses
+// silently and turns nothing.
 extern const std::string_view DefaultAllowedChars;
+
+// Set by a caller that keeps the text in lines of limited number: the number
+// of lines the text would take now, and in firstBeyond the index of its
+// first character beyond the last line there is room for (-1 when it all
+// fits). A change that would take the text further beyond is refused with
+// the bell; while the text does not fit, Esc rings the bell and puts the
+// cursor on that character, and only a second Esc right after it ends the
+// pass. Unset: no such limit.
+extern int (*MeasureLinesHook)(int& firstBeyond);
 
 // F1, F5 and F10 open parts of the program that are reached through these
 // hooks (the rules summary, the word-list marking, printing); an unset hook

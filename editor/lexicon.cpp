@@ -30,7 +30,10 @@ void MarkWholeWords(std::string_view w, char value) {
     if (pos + length > end) break;
     if (pos > 0 && IsWordLetter(text[pos - 1])) continue;
     if (IsWordLetter(text[pos + length])) continue;
-    for (int j = pos; j < pos + length; ++j) EditBuffer.attributes[j] = value;
+    // The words of the occurrence, whole by the test above; what stands
+    // between them keeps the mark every separator has.
+    for (int j = pos; j < pos + length; ++j)
+      if (IsWordLetter(text[j])) EditBuffer.attributes[j] = value;
   }
 }
 

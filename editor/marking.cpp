@@ -1,18 +1,12 @@
 #include "editor/marking.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "editor/editbuffer.h"
 
 bool ExerciseMode = false;
 bool InvertFlag = false;
-
-const std::string_view WordLetters{
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-    "\x85\x83\x84\x82\x8A\x88\x89\x8C\x8B\x93\x94\x97\x96\x81\x87\xE1\xA0\xA1\xA2\xA3\xA4\xA5\x8E"
-    "\x99\x9A",
-    87};
-
-bool IsWordLetter(char c) { return c != 0 && WordLetters.find(c) != std::string_view::npos; }
 
 namespace {
 
@@ -29,6 +23,20 @@ void FlipMark(int j) {
   if (!LetterAt(j)) return;
   char& mark = EditBuffer.attributes[j];
   mark = mark == Marked ? Unmarked : Marked;
+}
+
+void SettleMarks(int from, int to) {
+  const int E = EndMarkPosition();
+  from = WordStart(std::clamp(from, 0, std::max(E, 0)));
+  to = std::clamp(to, from, std::max(E, 0));
+  while (to < E && LetterAt(to)) ++to;
+  char word = Unmarked;
+  for (int j = from; j < to; ++j) {
+    if (!LetterAt(j)) continue;
+    char& mark = EditBuffer.attributes[j];
+    if (j == 0 || !LetterAt(j - 1)) word = mark == Marked ? Marked : Unmarked;
+    mark = word;
+  }
 }
 
 void ToggleMarks(bool& marksChanged) {

@@ -4,20 +4,23 @@
 
 #include <string_view>
 
+#include "editor/textchars.h"  // IsWordLetter: what a word is made of
+
 // The exercise view is active; off at every editor start.
 extern bool ExerciseMode;
 // Toggled by each inversion of all marks; chooses the F4 label and the value
 // a word list marks with. Off at every editor start.
 extern bool InvertFlag;
 
-// The characters words are made of (87): letters, digits and the accented
-// letters. The apostrophe, the hyphen, spaces, punctuation and the breaks
-// all separate words.
-extern const std::string_view WordLetters;
-bool IsWordLetter(char c);
-
 // Flips the mark of position j when it holds a word letter.
 void FlipMark(int j);
+
+// Gives the words of from .. to - 1, and those that run in or out of it, the
+// form the exercise file keeps: every letter of a word the mark of its first
+// letter, by which the records name it. What the exercise view shows is then
+// what is saved and loaded back. The marks of what stands between words are
+// never saved, and the view ignores them.
+void SettleMarks(int from, int to);
 
 // Enter, a click or the row-25 label in exercise mode: flips every word the
 // selection touches, or without a selection the word under the cursor (the

@@ -21,7 +21,8 @@ std::string PrintedLine(int start, int end) {
   std::string line;
   for (int i = start; i <= end; ++i) {
     char c = text[i];
-    if (ExerciseMode && EditBuffer.attributes[i] == Unmarked && c != ' ') c = '_';
+    // The sheet keeps the marked words and what stands between words.
+    if (ExerciseMode && EditBuffer.attributes[i] == Unmarked && IsWordLetter(c)) c = '_';
     line += c;
   }
   return line;

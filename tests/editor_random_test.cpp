@@ -170,7 +170,9 @@ Script ToScript(const std::vector<Event>& stream) {
     }
     s.Ext(scan::F1);
   }
-  s.Esc();
+  // A document wider than 150 lines at the editor's width (long loaded
+  // lines) takes a second Esc to leave.
+  s.Esc().Esc();
   return s;
 }
 

@@ -16,15 +16,12 @@ using namespace editor_test;
 const std::string kEnd(kEndMark);
 std::string Unmarked_(std::size_t n) { return std::string(n, Unmarked); }
 
-TEST(EditorStart, TheDefaultCharactersAndTheWordLetters) {
-  EXPECT_EQ(DefaultAllowedChars.size(), 176u);
-  std::string distinct(DefaultAllowedChars);
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  EXPECT_EQ(distinct.size(), 175u);  // 0xF8 is listed twice
-  EXPECT_EQ(WordLetters.size(), 87u);
-  for (char c : WordLetters) EXPECT_NE(DefaultAllowedChars.find(c), std::string_view::npos) << int(c);
-  for (char c : std::string_view("'- .\x14\x0C")) EXPECT_FALSE(IsWordLetter(c));
+TEST(EditorStart, TheDefaultCharactersAreTheTextFilesAndWordsAreTheirs) {
+  EXPECT_EQ(DefaultAllowedChars, TextFileChars);
+  // A word is what stands between blanks, separators and breaks: letters,
+  // digits, £ and $ alike.
+  for (char c : std::string_view("aZ9\x82\x9C$")) EXPECT_TRUE(IsWordLetter(c)) << int(c);
+  for (char c : std::string_view("'- .\"(),;:!?%\xA8\xAD\x14\x0C\x04")) EXPECT_FALSE(IsWordLetter(c)) << int(c);
 }
 
 TEST(EditorTyping, CharactersAreInsertedAndEscGivesTheTextBack) {
@@ -192,11 +189,12 @@ TEST(EditorClipboard, CutKeepsTheMarksAndAShrunkSelectionStaysInTheText) {
   s.Ext(scan::CtrlEnd);
   for (int i = 0; i < 4; ++i) s.Key(8);  // the text shrinks under the selection
   s.Ext(scan::Del, kShiftLeft).Ext(scan::Ins, kShiftLeft);
+  // One word: it takes the mark of its first letter when editing starts.
   Session e = Edit("abcdef", "\x02\x01\x02\x01\x02\x01", s);
   EXPECT_EQ(e.text, "ab" + kEnd);
-  EXPECT_EQ(e.marks, std::string("\x02\x01\x01\x01", 4));
+  EXPECT_EQ(e.marks, std::string("\x02\x02\x01\x01", 4));
   EXPECT_EQ(Clipboard.text.view(), "ab");
-  EXPECT_EQ(Clipboard.attributes.view(), "\x02\x01");
+  EXPECT_EQ(Clipboard.attributes.view(), "\x02\x02");
 }
 
 TEST(EditorClipboard, APasteIsCutShortAtThePasteLimit) {

@@ -189,7 +189,7 @@ TEST(EditorScreen, ASelectionPastTheShrunkTextStopsBeforeTheEndMark) {
 
 TEST(EditorScreen, ExerciseModeShowsTheMarks) {
   Screenshot s = Draw([] {
-    Load("Le chat", "\x01\x01\x02\x02\x02\x02\x02");
+    Load("Le chat", "\x01\x01\x01\x02\x02\x02\x02");
     ExerciseMode = true;
     EditBuffer.selectionStart = 1;
     EditBuffer.selectionEnd = 4;
@@ -199,8 +199,10 @@ TEST(EditorScreen, ExerciseModeShowsTheMarks) {
     int column, fg, bg;
   } cells[] = {
       {kLeft, kBrown, kBlue},     {kLeft + 1, kBrown, kGrey}, {kLeft + 2, kWhite, kGrey},
-      {kLeft + 3, kWhite, kGrey}, {kLeft + 4, kWhite, kBlue}, {kLeft + 7, kBrown, kBlue},
+      {kLeft + 3, kWhite, kGrey}, {kLeft + 4, kWhite, kBlue}, {kLeft + 7, kWhite, kBlue},
   };
+  // The blank (unmarked here) and the end mark stand between words: they
+  // show as the sheet and a loaded text give them, marked.
   for (const Cell& c : cells) {
     EXPECT_EQ(s.Fg(c.column, kTop), c.fg) << c.column;
     EXPECT_EQ(s.Bg(c.column, kTop), c.bg) << c.column;

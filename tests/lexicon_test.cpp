@@ -21,8 +21,9 @@
 
 namespace {
 
-// The document as the exercise sheet would show it: marked characters as
-// they stand, every unmarked one (blanks included) as "_"; UTF-8.
+// The marks of the document: marked characters as they stand, every
+// unmarked one (blanks included) as "_"; UTF-8. A list marks the letters of
+// words only, so the blanks and signs of a phrase stay as they were.
 std::string Sheet() {
   std::string bytes;
   for (int i = 0; i < EndMarkPosition(); ++i)
@@ -93,11 +94,11 @@ TEST_F(WordListTest, EntriesMarkWholeWordsOnly) {
       {"digits and accented letters are part of words",
        "a\r\n", "a 2a aé à a", "a_________a"},
       {"trailing blanks must follow in the text",
-       "le \r\n", "le chat, le  chien, le¶", "_________le ___________"},
+       "le \r\n", "le chat, le  chien, le¶", "_________le____________"},
       {"a phrase matches as it stands, punctuation included",
-       "il y a\r\nc'est\r\n", "Il y a, il y  a. C'est. il y a", "Il y a___________C'est__il y a"},
+       "il y a\r\nc'est\r\n", "Il y a, il y  a. C'est. il y a", "Il_y_a___________C_est__il_y_a"},
       {"overlapping occurrences are all found",
-       "la la\r\n", "la la la lala", "la la la_____"},
+       "la la\r\n", "la la la lala", "la_la_la_____"},
       {"an apostrophe separates words", "l\r\n", "l'eau L'île lune", "l_____L_________"},
   };
   for (const Case& c : cases) {
@@ -112,14 +113,15 @@ TEST_F(WordListTest, OccurrencesAcrossDisplayLineEnds) {
   // over two display lines and is still one occurrence.
   std::string text = std::string(60, 'x') + " mot dans la phrase";
   Applied a = ApplyList(text, "dans la phrase\r\n");
-  EXPECT_EQ(a.sheet, std::string(65, '_') + "dans la phrase");
+  EXPECT_EQ(a.sheet, std::string(65, '_') + "dans_la_phrase");
 }
 
 TEST_F(WordListTest, TheEndMarkIsNeverPartOfAnOccurrence) {
   // A blank alone matches between two non-letters: the one after "!" here,
-  // and the blank that closes the end mark, which must keep its mark.
+  // and the blank that closes the end mark, which must keep its mark. It
+  // holds no word, so nothing is marked.
   Applied a = ApplyList("oui !  non", " \r\n");
-  EXPECT_EQ(a.sheet, "_____ ____");
+  EXPECT_EQ(a.sheet, "__________");
   EXPECT_TRUE(a.endMarkKept);
 }
 
@@ -179,7 +181,7 @@ TEST_F(WordListTest, ApplyingAListTwiceChangesNothingMore) {
   const std::string text = "Le chat et la souris; le chat.";
   Applied once = Apply(text, {"art._lx"});
   Applied twice = Apply(text, {"art._lx", "art._lx"});
-  EXPECT_EQ(once.sheet, "Le chat____la_________le chat_");
+  EXPECT_EQ(once.sheet, "Le_chat____la_________le_chat_");
   EXPECT_EQ(twice.sheet, once.sheet);
 }
 

@@ -101,24 +101,27 @@ TEST(PrintText, AnEmptyTextPrintsTheHeaderAndTheEmptyLinesOnly) {
   EXPECT_EQ(p.bytes, "Vide\r\n\r\n\r\n\r\n\r\n");
 }
 
-TEST(PrintText, AnExerciseWithoutMarksIsUnderscoresSpacesAndEmptyLines) {
+TEST(PrintText, AnExerciseWithoutMarksIsUnderscoresSignsAndEmptyLines) {
   const std::string text =
       "Le corbeau, sur un arbre perché, tenait en son bec un fromage. Maître renard, par l'odeur "
-      "alléché, lui tint à peu près ce langage :¶¶« Hé ! bonjour ! »♀Fin.";
+      "alléché, lui tint à peu près ce langage :¶¶\" Hé ! bonjour ! \"♀Fin.";
   Printout p = Print("Fable (FABLE.LXO)", text, true);
   Lines body = Body(p);
   ASSERT_EQ(body.size(), 5u);
+  EXPECT_EQ(body[0], "__ _______, ___ __ _____ ______, ______ __ ___ ___ __ _______. ______");
   EXPECT_EQ(body[2], "");
-  EXPECT_EQ(body[3], "_ __ _ _______ _ _");
-  EXPECT_EQ(body[4], "____");
-  for (const std::string& line : body) EXPECT_EQ(line.find_first_not_of("_ "), std::string::npos) << line;
+  EXPECT_EQ(body[3], "\" __ ! _______ ! \"");
+  EXPECT_EQ(body[4], "___.");
+  // Only the letters of words become gaps: what stands between them stays.
+  for (const std::string& line : body)
+    EXPECT_EQ(line.find_first_not_of("_ ,.:!'\""), std::string::npos) << line;
 }
 
 TEST(PrintText, TheExerciseSheetKeepsWhatIsMarked) {
-  // Marked letters, punctuation and spaces print as they are; an unmarked
-  // punctuation sign prints as "_", an unmarked space as a space.
+  // The letters of marked words print as they are, those of the others as
+  // "_"; punctuation and spaces always print, whatever their mark.
   Printout p = Print("E", "Oui, non. Si !", true, "^^^^^   ^^^");
-  EXPECT_EQ(Body(p), Lines{"Oui, ___. S_ _"});
+  EXPECT_EQ(Body(p), Lines{"Oui, ___. S_ !"});
   Printout text = Print("E", "Oui, non. Si !", false, "^^^^^   ^^^");
   EXPECT_EQ(Body(text), Lines{"Oui, non. Si !"}) << "in the text view the marks do not show";
 }
