@@ -26,6 +26,15 @@ bool Collides(std::string_view text) {
   return false;
 }
 
+// A line that the writer padded: it ends in blanks, and without some of
+// them it would collide. The writer pads one blank more any line of this
+// form that it did not pad, so the reader can take the one blank off.
+bool ReadsAsPadded(std::string_view text) {
+  for (std::size_t j = 1; j <= text.size() && text[text.size() - j] == ' '; ++j)
+    if (Collides(text.substr(0, text.size() - j))) return true;
+  return false;
+}
+
 // The key of the file being read: OpenName without drive or directory.
 std::string_view ReadingKey() {
   std::string_view name = OpenName.view();
@@ -67,6 +76,9 @@ void Unscramble(Str255& text, std::string_view key) {
 
 Str255 EncodeTextLine(std::string_view text, std::string_view key) {
   Str255 padded = text;
+  if (Collides(padded) || ReadsAsPadded(padded)) padded += ' ';
+  // A second collision (only lines far wider than the writer's can have
+  // one) is avoided at the price of blanks the reader keeps.
   while (Collides(padded) && padded.size() < Str255::kMax) padded += ' ';
   return Scramble(padded, key);
 }
@@ -116,11 +128,12 @@ bool ReadTextLine(Str255& line, bool firstOfFile) {
   if (firstOfFile) {
     Unscramble(line, key);
     if (line.empty() || !line.starts_with(key)) RefuseFile();
-    line.erase(0, key.size());
   } else {
     if (line.empty()) return true;
     Unscramble(line, key);
   }
+  if (ReadsAsPadded(line.view())) line.cut(line.size() - 1);
+  if (firstOfFile) line.erase(0, key.size());
   Str255 kept;
   for (char c : line.view())
     if (IsTextFileChar(c)) kept += c;

@@ -14,9 +14,11 @@
 Str255 Scramble(std::string_view text, std::string_view key);
 void Unscramble(Str255& text, std::string_view key);
 
-// A line as the writer stores it: scrambled, after trailing blanks were
-// added to a line holding the one character its length cannot carry (the
-// code 256 minus the length, which would read back as a CR).
+// A line as the writer stores it: scrambled, after a blank was added to a
+// line holding the one character its length cannot carry (the code 256
+// minus the length, which would read back as a CR), and to a line that ends
+// in blanks as such a padded line does; ReadTextLine takes that blank off
+// again.
 Str255 EncodeTextLine(std::string_view text, std::string_view key);
 
 // Writes Lines[1..LineCount] of the store to path, scrambled with key (the

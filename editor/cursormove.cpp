@@ -160,10 +160,12 @@ void WordLeft() {
 }
 
 void WordRight() {
+  // To the last character before the next blank or paragraph end; in the
+  // last word, and on the end mark, to the end mark: never backwards.
   const int E = EndMarkPosition();
-  int w = std::min(Cursor() + 2, E - 1);
-  while (w < E - 1 && TextAt(w) != kHardBreak && TextAt(w) != ' ') ++w;
-  Cursor() = std::max(w - 1, 0);
+  int w = Cursor() + 2;
+  while (w < E && TextAt(w) != kHardBreak && TextAt(w) != ' ') ++w;
+  Cursor() = w < E ? w - 1 : std::max(E, 0);
 }
 
 void PlaceCursor(int x, int y) {

@@ -62,7 +62,32 @@ TEST(CursorMovement, WordsLeftAndRight) {
   EXPECT_EQ(Edit(doc, Keys({scan::CtrlRight})).cursor, 1);
   EXPECT_EQ(Edit(doc, Keys({scan::CtrlRight, scan::CtrlRight})).cursor, 7);
   EXPECT_EQ(Edit(doc, Keys({scan::CtrlRight, scan::CtrlRight, scan::CtrlLeft})).cursor, 2);
-  for (std::string tiny : {"", "a", "ab"}) EXPECT_EQ(Edit(tiny, Keys({scan::CtrlRight})).cursor, 0) << tiny;
+  // In a text of up to two characters the only word is the last one.
+  for (std::string tiny : {"", "a", "ab"})
+    EXPECT_EQ(Edit(tiny, Keys({scan::CtrlRight})).cursor, static_cast<int>(tiny.size())) << tiny;
+}
+
+TEST(CursorMovement, WordRightInTheLastWordGoesToTheEndMarkAndStaysThere) {
+  // The end mark of "le petit chat" is at 13; Ctrl+Right used to go back two
+  // places from there, and to stick inside the last word.
+  const std::string doc = "le petit chat";
+  struct Case {
+    const char* where;
+    Script keys;
+  } cases[] = {
+      {"on the last word's first letter", Keys({scan::CtrlRight, scan::CtrlRight, scan::Right, scan::Right})},
+      {"inside the last word", Keys({scan::CtrlEnd, scan::Left, scan::Left})},
+      {"on the last letter", Keys({scan::CtrlEnd, scan::Left})},
+      {"on the end mark", Keys({scan::CtrlEnd})},
+  };
+  for (Case& c : cases) {
+    for (int presses = 1; presses <= 3; ++presses) {
+      c.keys.Ext(scan::CtrlRight);
+      EXPECT_EQ(Edit(doc, c.keys).cursor, 13) << c.where << ", " << presses << " presses";
+    }
+  }
+  // Before a paragraph end the last word ends on the letter before it.
+  EXPECT_EQ(Edit("le chat" + HB + "dort", Keys({scan::Right, scan::Right, scan::Right, scan::CtrlRight})).cursor, 6);
 }
 
 TEST(CursorMovement, AcrossAPageBreak) {

@@ -89,6 +89,25 @@ TEST(EditorScreen, APageBreakInMidWindowEndsTheView) {
   EXPECT_EQ(s.Bg(kLeft + 3, kTop + 1), kBlue);
 }
 
+TEST(EditorScreen, APageBreakInTheLastColumnHasTheColourOfACharacter) {
+  // 69 letters and the break: the break's own glyph fills the last column,
+  // in the exercise view as a loaded page gives it (marked: white), not in
+  // the light grey of a line's end.
+  const std::string text = std::string(69, 'a') + PB + "b";
+  const std::string marks = std::string(69, Unmarked) + Marked + Unmarked;
+  for (bool exercise : {false, true}) {
+    Screenshot s = Draw([&] {
+      Load(text, marks);
+      ExerciseMode = exercise;
+      DrawEditor("");
+    });
+    EXPECT_EQ(s.Char(kRight, kTop), kPageBreak) << exercise;
+    EXPECT_EQ(s.Fg(kRight, kTop), exercise ? kWhite : kGrey) << exercise;
+    EXPECT_EQ(s.Bg(kRight, kTop), kBlue) << exercise;
+    EXPECT_EQ(s.Fg(kLeft, kTop), exercise ? kBrown : kGrey) << exercise;
+  }
+}
+
 TEST(EditorScreen, TheCursorOnTheNextPageScrollsThatPageToTheTop) {
   Screenshot s = Draw([] {
     Load("abc" + HB + "def" + PB + "ghi" + HB + "jkl");

@@ -212,7 +212,7 @@ TEST(MainLoop, RulesLoadedWithTheExerciseAreKeptWhenItIsSavedAgain) {
   WriteFable(folder, true, "2111451");
   Script s = Started();
   s.Type("FABLE.LXX").Enter().Ext(scan::F3);
-  for (int i = 0; i < 3; ++i) s.Ext(scan::CtrlRight);  // onto "dort"
+  s.Ext(scan::CtrlRight).Ext(scan::CtrlRight).Ext(scan::Right).Ext(scan::Right);  // onto "dort"
   s.Enter().Esc();
   s.Ext(scan::F2).Enter().Esc();
   RunProgram(s, folder);

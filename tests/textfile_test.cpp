@@ -180,16 +180,19 @@ TEST_F(TextFileTest, LineFeedAndControlZInsideAScrambledLineReadBackWhole) {
   EXPECT_EQ(doc.lines[2], "fin");
 }
 
-TEST_F(TextFileTest, SharpSLineOfThirtyOneBytesReadsBackWithATrailingBlank) {
+TEST_F(TextFileTest, SharpSLineOfThirtyOneBytesReadsBackWhole) {
+  // The writer pads such a line with a blank, and pads one more a line that
+  // already ends as a padded one would: the reader takes one off. Before,
+  // the padding came back, and a text saved and loaded again grew a blank.
   std::string line1(22, '\xE1');  // with FABLE.LXO in front: 31 bytes
   std::string line3;
   for (int i = 0; i < 15; ++i) line3 += "\xE1 ";
   line3 += "a";
   ASSERT_EQ(line3.size(), 31u);
-  docfiles::Loaded doc = SaveAndLoad({line1, "", line3});
+  const std::vector<std::string> lines = {line1, "", line3, line3 + " ", line3 + "  ", line1 + " "};
+  docfiles::Loaded doc = SaveAndLoad(lines);
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(doc.lines[0], line1 + " ");
-  EXPECT_EQ(doc.lines[2], line3 + " ");
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(doc.lines[i], lines[i]) << i;
 }
 
 TEST_F(TextFileTest, FilterDropsBreaksAndCharactersOutsideTheSet) {
