@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "documents/textstore.h"  // kMaxRecords
 
-constexpr int kMaxRecords = 800;
 constexpr int kHeaderChars = 20;
 constexpr int kRecordChars = 25;
 constexpr char kPound = '\x9C';  // £ in code page 437

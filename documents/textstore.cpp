@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/dos.h"
+#include "documents/document.h"
 #include "editor/editbuffer.h"
 #include "editor/edittext.h"
+#include "files/workdir.h"
+#include "rules/rulesrecord.h"
 
 TextStoreRecord TextStore;
 PageGridRecord PageGrid;
@@ -78,8 +82,11 @@ void FlattenTextStore() {
       AppendToEditBuffer(line, TextStore.Marks[i], false);
     } else {
       // A line end was typed when the next line's first word would still
-      // have fitted after it; otherwise it was only a wrap.
-      const bool typed = kLineWidth - static_cast<int>(line.size()) > w;
+      // have fitted after it; otherwise it was only a wrap. A wrap never
+      // leaves a blank at the end of its line: such a line ended where the
+      // teacher ended it.
+      const bool typed = kLineWidth - static_cast<int>(line.size()) > w ||
+                         (line.ends_with(" ") && line.size() < kLineWidth);
       AppendToEditBuffer(line, TextStore.Marks[i], false);
       AppendToEditBuffer(typed ? std::string_view(&kHardBreak, 1) : " ", marked, false);
     }
@@ -122,15 +129,17 @@ Cut CutLine(std::string_view text, int pos, int width) {
 }
 
 // Walks the lines text gives, as SplitEditBuffer stores them (a page break
-// fills its page with empty lines), calling line(number, start) for each.
+// fills its page with empty lines), calling line(number, start, length) for
+// each; length leaves out a page break that ends the line.
 template <typename OnLine>
 void WalkLines(std::string_view text, int width, OnLine line) {
   int i = 0;
   for (int pos = 0; pos < static_cast<int>(text.size());) {
     const Cut c = CutLine(text, pos, width);
-    line(++i, pos);
-    if (c.taken > 0 && text[pos + c.taken - 1] == kPageBreak)
-      while (i % kPageLines != 0) line(++i, pos + c.taken);
+    const bool pageEnd = c.taken > 0 && text[pos + c.taken - 1] == kPageBreak;
+    line(++i, pos, c.taken - (pageEnd ? 1 : 0));
+    if (pageEnd)
+      while (i % kPageLines != 0) line(++i, pos + c.taken, 0);
     pos = c.next;
   }
 }
@@ -151,14 +160,19 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
   return true;
 }
 
-int MeasureStoredLines(std::string_view text, int& firstBeyond) {
-  firstBeyond = -1;
-  int lines = 0;
-  WalkLines(text, kLineWidth, [&](int i, int start) {
-    lines = i;
-    if (i == kMaxLines + 1) firstBeyond = start;
+StoredSize MeasureStoredText(std::string_view text, std::string_view marks) {
+  StoredSize size;
+  WalkLines(text, kLineWidth, [&](int i, int start, int length) {
+    size.lines = i;
+    if (i == kMaxLines + 1) size.firstBeyond = start;
+    // The exercise writer's records: one per word of the line whose first
+    // letter is marked.
+    for (int j = start; j < start + length; ++j)
+      if (IsWordLetter(text[j]) && (j == start || !IsWordLetter(text[j - 1])) &&
+          j < static_cast<int>(marks.size()) && marks[j] == Marked)
+        ++size.records;
   });
-  return lines;
+  return size;
 }
 
 namespace {
@@ -197,12 +211,20 @@ bool SplitAtWidth(int width) {
 
 // The editor's text as SplitEditBuffer will get it: the final paragraph end
 // in place of the end mark.
-int MeasureEditedLines(int& firstBeyond) {
+StoreMeasure MeasureEditedText() {
   static EditString finished;
   const int E = EndMarkPosition();
   finished.assign(EditBuffer.text.view().substr(0, std::max(E, 0)));
   finished.append(std::string_view(&kHardBreak, 1));
-  return MeasureStoredLines(finished.view(), firstBeyond);
+  const StoredSize size = MeasureStoredText(finished.view(), EditBuffer.attributes.view());
+  return {size.lines, size.firstBeyond, size.records, size.records <= kMaxRecords};
+}
+
+bool TextFileExists() {
+  TextFile f;
+  if (TextName.empty() || FileOpenRead(f, WorkDir.view() + TextName.view()) != kDosOk) return false;
+  FileClose(f);
+  return true;
 }
 
 // Lines 1 .. count of the store, trailing empty lines left out: what the
@@ -231,12 +253,15 @@ void EditTextStore(bool& textChanged, bool& marksChanged) {
   std::copy_n(TextStore.Lines.begin(), beforeCount + 1, before.begin());
   FlattenTextStore();
   SetWindow(1, 1, kScreenColumns, kScreenRows);
-  MeasureLinesHook = MeasureEditedLines;
+  MeasureStoreHook = MeasureEditedText;
   EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged);
-  MeasureLinesHook = nullptr;
+  MeasureStoreHook = nullptr;
   SplitEditBuffer();
   const int afterCount = UsedLines();
   if (afterCount != beforeCount || !std::equal(before.begin() + 1, before.begin() + beforeCount + 1,
                                                TextStore.Lines.begin() + 1))
     textChanged = true;
+  // An exercise names its text: a new text that was only marked (or given
+  // rules) is saved with it, or the exercise would name a file not there.
+  if ((marksChanged || RulesAttached) && !TextFileExists()) textChanged = true;
 }

@@ -58,10 +58,17 @@ void FlattenTextStore();
 // (an emergency copy taken in the middle of editing) is cut at the store's
 // full width instead.
 void SplitEditBuffer();
-// The number of lines text (as the editor gives it back, ending in a
-// paragraph end) takes in the store, counted past 150; firstBeyond is the
-// index where line 151 begins, or -1 when it all fits.
-int MeasureStoredLines(std::string_view text, int& firstBeyond);
+// What a text (as the editor gives it back, ending in a paragraph end) with
+// its marks takes in the store: its lines, counted past 150; the index where
+// line 151 begins, or -1 when it all fits; and the records the exercise
+// file would list for it (the file holds kMaxRecords).
+struct StoredSize {
+  int lines = 0;
+  int firstBeyond = -1;
+  int records = 0;
+};
+StoredSize MeasureStoredText(std::string_view text, std::string_view marks);
+constexpr int kMaxRecords = 800;
 // start: the buffers become text and attributes; otherwise both are appended.
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start);
 // Cuts the next line of at most width characters off the edit buffer. At its

@@ -16,7 +16,7 @@ bool InsertMode = true;
 
 const std::string_view DefaultAllowedChars = TextFileChars;
 
-int (*MeasureLinesHook)(int& firstBeyond) = nullptr;
+StoreMeasure (*MeasureStoreHook)() = nullptr;
 
 void (*ShowRulesHook)() = nullptr;
 void (*MarkFromWordListHook)() = nullptr;
@@ -39,7 +39,7 @@ struct Pass {
   bool& textChanged;
   bool& marksChanged;
   bool running = true;
-  int lines = 0;  // what MeasureLinesHook gave after the last change
+  StoreMeasure store{};  // what MeasureStoreHook gave after the last change
   bool warnedTooLong = false;  // the last key was an Esc refused for that
 };
 
@@ -51,20 +51,23 @@ void RunHook(void (*hook)()) {
 
 void SetFullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
-// The first character beyond the caller's lines, or -1; updates pass.lines.
-int MeasureLines(Pass& pass) {
-  int beyond = -1;
-  if (MeasureLinesHook) pass.lines = MeasureLinesHook(beyond);
-  return beyond;
+// The first character beyond the caller's lines, or -1; updates pass.store.
+int MeasureStore(Pass& pass) {
+  if (MeasureStoreHook) pass.store = MeasureStoreHook();
+  return pass.store.firstBeyond;
 }
 
-// After a change that can only add lines: false (and pass.lines kept) when it
-// takes the text beyond the caller's lines, or further beyond them; the
-// caller then undoes it. Deleting is never refused.
-bool KeepsWithinLines(Pass& pass) {
-  const int before = pass.lines;
-  if (MeasureLines(pass) < 0 || pass.lines <= before) return true;
-  pass.lines = before;
+// After a change: false (and pass.store kept) when it takes the text beyond
+// the caller's lines or its marks beyond their number, or further beyond;
+// the caller then undoes it. Deleting is checked too: a shorter word can
+// wrap a line later and push a page end onto the next page.
+bool KeepsWithinStore(Pass& pass) {
+  const StoreMeasure before = pass.store;
+  MeasureStore(pass);
+  const StoreMeasure& now = pass.store;
+  if ((now.firstBeyond < 0 || now.lines <= before.lines) && (now.marksFit || now.marks <= before.marks))
+    return true;
+  pass.store = before;
   Beep();
   return false;
 }
@@ -96,7 +99,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
   if (InsertMode || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
-    if (!KeepsWithinLines(pass)) {
+    if (!KeepsWithinStore(pass)) {
       DeletePaired(p, 1);
       return;
     }
@@ -106,7 +109,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
     EditBuffer.text[p] = ch;
     // A letter in place of a letter stays in its word and keeps its mark.
     if (!IsWordLetter(old)) EditBuffer.attributes[p] = TypedMark(ch, p, p + 1);
-    if (!KeepsWithinLines(pass)) {
+    if (!KeepsWithinStore(pass)) {
       EditBuffer.text[p] = old;
       EditBuffer.attributes[p] = oldMark;
       return;
@@ -119,7 +122,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
 
 void InsertBreak(Pass& pass, char breakChar, int p, int cursorAfter) {
   if (!InsertPaired(std::string_view(&breakChar, 1), std::string_view(&Unmarked, 1), p)) return;
-  if (!KeepsWithinLines(pass)) {
+  if (!KeepsWithinStore(pass)) {
     DeletePaired(p, 1);
     return;
   }
@@ -128,11 +131,21 @@ void InsertBreak(Pass& pass, char breakChar, int p, int cursorAfter) {
   pass.textChanged = true;
 }
 
-// After a deletion at p: the words on either side may have become one.
-void Deleted(Pass& pass, int p) {
+// Deletes count characters at p, unless the lines that are left take the
+// text further beyond the caller's (a page end pushed onto the next page by
+// a word that no longer fits its line); true when it did.
+bool DeleteRun(Pass& pass, int p, int count) {
+  const std::string text(EditBuffer.text.view().substr(p, count));
+  const std::string marks(EditBuffer.attributes.view().substr(p, count));
+  DeletePaired(p, count);
+  if (!KeepsWithinStore(pass)) {
+    InsertPaired(text, marks, p, EditString::kRoom);
+    return false;
+  }
+  // The words on either side may have become one.
   SettleMarks(p, p);
-  MeasureLines(pass);
   pass.textChanged = true;
+  return true;
 }
 
 void CutSelection(Pass& pass) {
@@ -142,12 +155,13 @@ void CutSelection(Pass& pass) {
   // A selection is one drag in the window, far below the clipboard's room;
   // one that is not is refused rather than lose what would not fit.
   if (start >= end || end - start > kClipboardLimit) return;
-  Clipboard.text.assign(EditBuffer.text.view().substr(start, end - start));
-  Clipboard.attributes.assign(EditBuffer.attributes.view().substr(start, end - start));
-  DeletePaired(start, end - start);
+  const std::string text(EditBuffer.text.view().substr(start, end - start));
+  const std::string marks(EditBuffer.attributes.view().substr(start, end - start));
+  if (!DeleteRun(pass, start, end - start)) return;
+  Clipboard.text.assign(text);
+  Clipboard.attributes.assign(marks);
   EditBuffer.cursor = start;
   EditBuffer.selectionEnd = start;
-  Deleted(pass, start);
 }
 
 void Paste(Pass& pass) {
@@ -159,7 +173,7 @@ void Paste(Pass& pass) {
   }
   const int at = EditBuffer.cursor;
   if (n > 0 && InsertPaired(Clipboard.text.view().substr(0, n), Clipboard.attributes.view().substr(0, n), at)) {
-    if (KeepsWithinLines(pass)) {
+    if (KeepsWithinStore(pass)) {
       SettleMarks(at, at + n);
       pass.textChanged = true;
     } else {
@@ -167,6 +181,20 @@ void Paste(Pass& pass) {
     }
   }
   EditBuffer.selectionStart = EditBuffer.selectionEnd = at;
+}
+
+// A marking command, undone when it marks more words than the caller's
+// exercise can list.
+template <typename Command>
+void Mark(Pass& pass, Command command) {
+  static EditString before;
+  const bool inverted = InvertFlag;
+  if (MeasureStoreHook) before = EditBuffer.attributes;
+  command();
+  if (!KeepsWithinStore(pass)) {
+    EditBuffer.attributes = before;
+    InvertFlag = inverted;
+  }
 }
 
 bool SamePlace(const WindowCell& a, const WindowCell& b) { return a.column == b.column && a.row == b.row; }
@@ -215,16 +243,9 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   const bool text = !ExerciseMode;
   const int E = EndMarkPosition();
   if (command == "$BS$") {
-    if (text && p > 0) {
-      DeletePaired(p - 1, 1);
-      EditBuffer.cursor = p - 1;
-      Deleted(pass, p - 1);
-    }
+    if (text && p > 0 && DeleteRun(pass, p - 1, 1)) EditBuffer.cursor = p - 1;
   } else if (command == "$Del$") {
-    if (text && p < E) {
-      DeletePaired(p, 1);
-      Deleted(pass, p);
-    }
+    if (text && p < E) DeleteRun(pass, p, 1);
   } else if (command == "$Shift-Del$") {
     if (text) CutSelection(pass);
   } else if (command == "$Shift-Ins$") {
@@ -245,19 +266,19 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   } else if (command == "$F10$") {
     RunHook(PrintTextHook);
   } else if (command == "$F4$") {
-    if (!text) InvertMarks(pass.marksChanged);
+    if (!text) Mark(pass, [&] { InvertMarks(pass.marksChanged); });
   } else if (command == "$F5$") {
     if (!text) {
-      RunHook(MarkFromWordListHook);
+      Mark(pass, [] { RunHook(MarkFromWordListHook); });
       pass.marksChanged = true;
     }
   } else if (command == "$F8$") {
-    if (!text) ToggleMarks(pass.marksChanged);
+    if (!text) Mark(pass, [&] { ToggleMarks(pass.marksChanged); });
   } else if (command == "$ESC$") {
     // A text the caller's lines cannot hold (a loaded one: typing never
     // makes one) is first shown where it stops fitting; only Esc again
     // right away gives it back as it is.
-    const int beyond = MeasureLines(pass);
+    const int beyond = MeasureStore(pass);
     if (beyond < 0 || pass.warnedTooLong) {
       pass.running = false;
     } else {
@@ -287,7 +308,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   InvertFlag = false;
   EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
   SettleMarks(0, EndMarkPosition());
-  MeasureLines(pass);
+  MeasureStore(pass);
   const std::string_view typeable = pass.keepsFileChars ? std::string_view(kTypeable) : pass.allowed;
 
   KeyToken last;

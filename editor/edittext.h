@@ -17,14 +17,21 @@ extern bool InsertMode;
 // silently and turns nothing.
 extern const std::string_view DefaultAllowedChars;
 
-// Set by a caller that keeps the text in lines of limited number: the number
-// of lines the text would take now, and in firstBeyond the index of its
-// first character beyond the last line there is room for (-1 when it all
-// fits). A change that would take the text further beyond is refused with
-// the bell; while the text does not fit, Esc rings the bell and puts the
-// cursor on that character, and only a second Esc right after it ends the
-// pass. Unset: no such limit.
-extern int (*MeasureLinesHook)(int& firstBeyond);
+// What the text would take in the caller's store, which has room for so
+// many lines and so many marked words.
+struct StoreMeasure {
+  int lines = 0;
+  int firstBeyond = -1;  // the index of the first character beyond the last line; -1: it all fits
+  int marks = 0;         // the marked words the exercise would list
+  bool marksFit = true;
+};
+// Set by a caller that keeps the text in such a store. A change that would
+// take the text further beyond its lines, or its marks further beyond their
+// number, is refused with the bell (and undone). While the text does not
+// fit its lines, Esc rings the bell and puts the cursor on the first
+// character beyond them; only a second Esc right after it ends the pass.
+// Unset: no such limits.
+extern StoreMeasure (*MeasureStoreHook)();
 
 // F1, F5 and F10 open parts of the program that are reached through these
 // hooks (the rules summary, the word-list marking, printing); an unset hook
