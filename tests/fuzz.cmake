@@ -47,7 +47,7 @@ if(LACUNIER_FUZZ)
       string(REGEX REPLACE "_fuzz$" "" target ${name})
       # Token streams need room to get anywhere: longer inputs from the start.
       set(extra)
-      if(target STREQUAL "edittext" OR target STREQUAL "program")
+      if(target STREQUAL "edittext" OR target STREQUAL "program" OR target STREQUAL "roundtrip")
         set(extra -max_len=4096 -len_control=10)
       endif()
       add_test(NAME fuzz_${target}

@@ -32,4 +32,33 @@ inline std::string StoredLine(std::string_view text, std::string_view key) {
   return Scramble(text, key).str() + "\r\n";
 }
 
+// The editor's text window: each row's characters, then its colours (one
+// letter per cell, "A" + the colour number).
+inline std::string WindowView(const Screenshot& shot) {
+  std::string out;
+  for (int row = 6; row <= 20; ++row) {
+    out += shot.Cells(row, 5, 74) + "|";
+    for (int column = 5; column <= 74; ++column) out += static_cast<char>('A' + shot.Fg(column, row));
+    out += "\n";
+  }
+  return out;
+}
+
+// Opens `open` (answering the new-text question when it is not on the
+// drive), runs `edit` in the editor from its start (it must end in the text
+// view), shows the exercise view from the top ("before"), leaves the editor
+// ("menu"), saves with F2 accepting the proposed names, leaves the document,
+// opens `reopen` and shows its exercise view ("after").
+template <typename Edit>
+RunResult SaveAndReopen(const HostFolder& folder, std::string_view open, Edit edit, std::string_view reopen) {
+  Script s = Started();
+  s.Type(open).Enter();
+  if (!folder.Exists(open)) s.Key('O');
+  edit(s);
+  s.Ext(scan::F3).Ext(scan::CtrlHome).Mark("before").Esc().Mark("menu");
+  s.Ext(scan::F2).Enter().Enter();  // the text's and the exercise's names, when asked
+  s.Esc().Type(reopen).Enter().Ext(scan::F3).Mark("after").Esc().Esc().Esc();
+  return RunProgram(s, folder);
+}
+
 }  // namespace program_run

@@ -1,0 +1,167 @@
+// What is saved is what was shown, fault by fault, through the whole
+// program: a document is made or opened, edited and marked, saved with F2
+// (the proposed names accepted) and opened again (SaveAndReopen). The
+// exercise view before leaving the editor and after opening again must be
+// the same, cell for cell and colour for colour.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/cp437.h"
+#include "documents/exercisefile.h"
+#include "support/program_run.h"
+
+namespace {
+
+using namespace program_run;
+
+const std::string kPound = "\x9C";
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+Script& Rights(Script& s, int n) {
+  for (int i = 0; i < n; ++i) s.Ext(scan::Right);
+  return s;
+}
+
+struct Case {
+  const char* fault;
+  std::function<void(const HostFolder&)> files;  // what is on the drive first
+  std::string open;                              // typed in the open dialog
+  std::function<void(Script&)> edit;             // in the editor, from its start
+  std::string reopen;
+  std::function<void(const RunResult&, const HostFolder&)> check;  // beyond the views
+};
+
+TEST(SavedAsShown, EachFaultWhereItShowed) {
+  const Case cases[] = {
+      {"1: characters the file cannot keep are turned into its own, and \"£3\" is one word",
+       [](const HostFolder&) {}, "CHAT",
+       [](Script& s) {
+         s.Type("« Le chat » dort bien. «Loup» court £3.").Ext(scan::F3).Ext(scan::CtrlHome);
+         Rights(s, 6).Enter();   // chat
+         Rights(s, 19).Enter();  // Loup
+         Rights(s, 12).Enter().Ext(scan::F3);  // the 3 of £3
+       },
+       "CHAT.LXX",
+       [](const RunResult& r, const HostFolder& folder) {
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 43), "\" Le chat \" dort bien. \"Loup\" court £3.");
+         for (int column : {7, 17, 22, 35}) EXPECT_EQ(after.Fg(column, 6), 6) << column;  // Le dort bien court
+         for (int column : {10, 29, 41, 42}) EXPECT_EQ(after.Fg(column, 6), 15) << column;  // chat Loup £3
+         const std::string ex = folder.Read("CHAT.LXX");
+         EXPECT_NE(ex.find(kPound + "1" + kPound + "1" + kPound + "2\r\n"), std::string::npos);
+         EXPECT_NE(ex.find(kPound + "1" + kPound + "1" + kPound + "5\r\n"), std::string::npos);
+         EXPECT_NE(ex.find(kPound + "1" + kPound + "1" + kPound + "7\r\n"), std::string::npos);
+       }},
+      {"1: a character with no stand-in is refused with the bell", [](const HostFolder&) {}, "SIGNES",
+       [](Script& s) { s.Type("a#b[c]d╔e*f"); }, "SIGNES",
+       [](const RunResult& r, const HostFolder&) {
+         EXPECT_EQ(r.marks.at("after").Cells(6, 5, 10), "abcdef");
+         EXPECT_EQ(r.bells, 5);
+       }},
+      {"2: typing past the 150th line is refused, nothing typed is cut", [](const HostFolder&) {}, "LONG",
+       [](Script& s) {
+         for (int i = 1; i <= 160; ++i) s.Type("L" + std::to_string(i)).Enter();
+         s.Ext(scan::CtrlEnd);
+       },
+       "LONG",
+       [](const RunResult& r, const HostFolder&) {
+         // Every Enter from the 150th on rang; what was typed after it went
+         // on the last line, and is there after opening again.
+         EXPECT_EQ(r.bells, 11);
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 6), "L1");
+         EXPECT_NE(r.marks.at("menu").Row(1).find("<F2>"), std::string::npos);
+       }},
+      {"2: a page past the tenth is refused", [](const HostFolder&) {}, "PAGES",
+       [](Script& s) {
+         // A page's text ended by Enter, then the page break: the form a
+         // loaded page takes (the file keeps no difference between the two).
+         for (int i = 1; i <= 12; ++i) s.Type("P" + std::to_string(i)).Enter().Enter(kShiftLeft).Ext(scan::Right);
+       },
+       "PAGES",
+       [](const RunResult& r, const HostFolder& folder) {
+         EXPECT_EQ(r.bells, 3);
+         // Ten pages of 15 lines, the last one holding what followed.
+         ASSERT_EQ(folder.Names(), (std::vector<std::string>{"PAGES.LXO"}));
+         int lines = 0;
+         for (char ch : folder.Read("PAGES.LXO")) lines += ch == '\n';
+         EXPECT_LE(lines, 150);
+         EXPECT_GT(lines, 135);
+       }},
+      {"3: lines wider than the editor, cut again, are saved with the exercise",
+       [](const HostFolder& folder) {
+         std::string words;
+         // 96 characters: mot14, marked, stands beyond the editor's 70 columns.
+         for (int i = 1; i <= 16; ++i) words += "mot" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " ";
+         folder.Write("LARGE.LXO", StoredLine("LARGE.LXO" + words, "LARGE.LXO"));
+         folder.Write("LARGE.LXX", "LARGE.LXO\r\n" + kPound + "1" + kPound + "1" + kPound + "14\r\n");
+       },
+       "LARGE.LXX",
+       [](Script& s) { s.Ext(scan::F3).Ext(scan::CtrlHome).Enter().Ext(scan::F3); },  // mot01 too
+       "LARGE.LXX",
+       [](const RunResult& r, const HostFolder& folder) {
+         EXPECT_NE(r.marks.at("menu").Row(1).find("<F2>"), std::string::npos);
+         // Written again in the editor's lines: the first ends before column 70.
+         EXPECT_LE(folder.Read("LARGE.LXO").find("\r\n"), 9u + 70u);
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Fg(5, 6), 15);   // mot01
+         EXPECT_EQ(after.Fg(11, 6), 6);   // mot02
+       }},
+      {"4: a word longer than a line keeps its letters together", [](const HostFolder&) {}, "MOT",
+       [](Script& s) { s.Type(Repeat("abcde", 15) + " fin"); }, "MOT",
+       [](const RunResult& r, const HostFolder&) {
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 74), Repeat("abcde", 14));
+         EXPECT_EQ(after.Cells(7, 5, 13), "abcde fin");
+       }},
+  };
+  for (const Case& c : cases) {
+    HostFolder folder;
+    c.files(folder);
+    RunResult r = SaveAndReopen(folder, c.open, c.edit, c.reopen);
+    ASSERT_TRUE(r.marks.count("before") && r.marks.count("after")) << c.fault;
+    EXPECT_EQ(WindowView(r.marks.at("after")), WindowView(r.marks.at("before"))) << c.fault;
+    c.check(r, folder);
+  }
+}
+
+// A loaded text of 150 lines is full: Enter at its top rings the bell and
+// changes nothing, so there is nothing to save.
+TEST(SavedAsShown, EnterAtTheTopOfAFullTextIsRefused) {
+  HostFolder folder;
+  std::string file;
+  for (int i = 1; i <= 150; ++i)
+    file += StoredLine((i == 1 ? "PLEIN.LXO" : "") + std::string("ligne ") + std::to_string(i), "PLEIN.LXO");
+  folder.Write("PLEIN.LXO", file);
+  Script s = Started();
+  s.Type("PLEIN.LXO").Enter().Enter().Enter(kShiftLeft).Esc().Mark("menu").Esc().Esc();
+  RunResult r = RunProgram(s, folder);
+  EXPECT_EQ(r.bells, 2);
+  EXPECT_EQ(r.marks.at("menu").Row(1).find("<F2>"), std::string::npos);
+}
+
+// A word longer than a line, loaded, edited and saved again and again: the
+// file stays the same.
+TEST(SavedAsShown, ALongWordSavedAgainAndAgainDoesNotDrift) {
+  HostFolder folder;
+  const std::string word = Repeat("abcdefghij", 8);  // 80 letters
+  folder.Write("MOT.LXO", StoredLine("MOT.LXO" + word.substr(0, 70), "MOT.LXO") +
+                              StoredLine(word.substr(70) + " fin", "MOT.LXO"));
+  const std::string first = folder.Read("MOT.LXO");
+  for (int round = 0; round < 3; ++round) {
+    Script s = Started();
+    // A change that changes nothing, so that F2 writes the text.
+    s.Type("MOT.LXO").Enter().Ext(scan::CtrlEnd).Type("x").Key(8).Esc().Ext(scan::F2).Enter().Esc().Esc();
+    RunProgram(s, folder);
+    EXPECT_EQ(folder.Read("MOT.LXO"), first) << "round " << round;
+  }
+}
+
+}  // namespace
