@@ -24,20 +24,20 @@ expect_row 25 "$bottom_exercise"
 # <F4> MASQUER inverts (every word white), and back.
 click 20 25
 wait_row 25 "$bottom_inverted"
-expect_cells 6 fg 5 "ff3ffff3ffff3"
+expect_cells 6 fg 5 "fffffffffffff"
 click 27 25
 wait_row 25 "$bottom_exercise"
-expect_cells 6 fg 5 "3333333333333"
+expect_cells 6 fg 5 "33f3333f3333f"
 # <ENT/clic> toggles the word under the cursor.
 t send-keys -t e2e Home
 click 50 25
-expect_cells 6 fg 5 "ff33333333333"
+expect_cells 6 fg 5 "fff3333f3333f"
 # <F5> SERIE opens the Lexique dialog; its ANNULER cancels it.
 click 75 25
 wait_cols 7 18 " ╔══════════════ Lexique ══════════════════╗"
 click 40 20
 wait_row 25 "$bottom_exercise"
-expect_cells 6 fg 5 "ff33333333333"
+expect_cells 6 fg 5 "fff3333f3333f"
 
 # <F1> REGLES opens the summary (the rules of LACUNEX.CFG); its zone runs
 # from the E of REDEFINIR into ANNULER: column 35 opens the dialog.
@@ -62,7 +62,7 @@ expect_row 16 "│                                                              
 
 # <F10> IMPRIME prints the exercise sheet.
 click 60 1
-printf ' SOURIS.LXO \r\n\r\nLe ____ _____\r\n\r\n\r\n\r\n' >"$dir/sheet.want"
+printf ' SOURIS.LXO \r\n\r\nLe ____ ____.\r\n\r\n\r\n\r\n' >"$dir/sheet.want"
 poll cmp -s "$printer" "$dir/sheet.want" || fail "the printout is not the exercise sheet: $(od -c "$printer" | head)"
 # <F3> TEXTE, then <ESC> FIN: the menu.
 click 3 1

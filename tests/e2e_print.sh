@@ -20,11 +20,11 @@ printer="$dir/imprimante.txt"
     iconv -f UTF-8 -t CP437 | LC_ALL=C sed 's/$/\r/'
   printf '\r\n\r\n\r\n'
 } >"$dir/fable.want"
-# The typed text, then its exercise sheet: the marked words stay, every
-# other character but the blanks is printed as "_". Both headed by the whole
-# title, which has no parentheses.
+# The typed text, then its exercise sheet: the marked words stay, the
+# letters of the others are printed as "_", blanks and punctuation as they
+# are. Both headed by the whole title, which has no parentheses.
 printf ' IMPR.LXO \r\n\r\nLe chat dort.\r\nIl a faim.\r\n\r\n\r\n\r\n' >"$dir/text.want"
-printf ' IMPR.LXO \r\n\r\n__ chat _____\r\n__ _ faim_\r\n\r\n\r\n\r\n' >"$dir/sheet.want"
+printf ' IMPR.LXO \r\n\r\n__ chat ____.\r\n__ _ faim.\r\n\r\n\r\n\r\n' >"$dir/sheet.want"
 
 printed_is() { cmp -s "$printer" "$1"; }
 # expect_printed WHAT FILE...: waits until the printer file holds the
@@ -59,8 +59,8 @@ t send-keys -t e2e F3
 wait_row 1 "$top_exercise"
 click 8 6   # chat
 click 11 7  # faim
-expect_cells 7 fg 5 "33333ffff3"
-expect_cells 6 fg 5 "333ffff33333"
+expect_cells 7 fg 5 "33f3ffffff"
+expect_cells 6 fg 5 "33ffffff3333"
 t send-keys -t e2e F10
 expect_printed "the exercise sheet" "$dir/fable.want" "$dir/text.want" "$dir/sheet.want"
 expect_row 1 "$top_exercise"

@@ -11,16 +11,17 @@ lacunier_start "$1"
 create_text mots MOTS.LXO
 type_lines 'Le chat et la souris.' "Un chien dort sous l'arbre."
 
-# Typed text is unmarked, its blanks and punctuation too (brown, 3).
+# Typed words are unmarked (brown, 3); blanks, punctuation and breaks are
+# always shown as a loaded page shows them (white, f).
 t send-keys -t e2e F3
 wait_row 1 "$top_exercise"
 expect_row 25 "$bottom_exercise"
-expect_cells 6 fg 5 "3333333333333333333333"
-# F4 marks every word (white, f); blanks and punctuation keep their marks.
+expect_cells 6 fg 5 "33f3333f33f33f333333ff"
+# F4 marks every word.
 t send-keys -t e2e F4
 wait_row 25 "$bottom_inverted"
-expect_cells 6 fg 5 "ff3ffff3ff3ff3ffffff33"
-expect_cells 7 fg 5 "ff3fffff3ffff3ffff3f3fffff33"
+expect_cells 6 fg 5 "ffffffffffffffffffffff"
+expect_cells 7 fg 5 "ffffffffffffffffffffffffffff"
 
 # F5: the word list is chosen in the open dialog titled Lexique.
 t send-keys -t e2e F5
@@ -38,8 +39,8 @@ expect_editor "the list applied" "$top_exercise" " MOTS.LXO " "$bottom_inverted"
 Le chat et la souris.¶
 Un chien dort sous l'arbre.♦
 WINDOW
-expect_cells 6 fg 5 "333ffff3ff3333ffffff33"
-expect_cells 7 fg 5 "333fffff3ffff3ffff333fffff33"
+expect_cells 6 fg 5 "33fffffffff33fffffffff"
+expect_cells 7 fg 5 "33fffffffffffffffff3ffffffff"
 
 save_from_editor "TEXTE : MOTS.LXO" "EXERCICE : MOTS.LXX"
 expect_text_file "$work/MOTS.LXO" MOTS.LXO <<'LINES'
@@ -48,28 +49,27 @@ Un chien dort sous l'arbre.
 LINES
 expect_bytes "$work/MOTS.LXX" 'MOTS.LXO\r\n\2341\2341\2342\r\n\2341\2341\2343\r\n\2341\2341\2345\r\n\2341\2342\2342\r\n\2341\2342\2343\r\n\2341\2342\2344\r\n\2341\2342\2346\r\n'
 
-# Reopened (MOTS is found as MOTS.LXX): the loaded blanks and punctuation
-# are marked (the end mark is not); the InvertFlag starts off, so the list
-# marks its words now.
+# Reopened (MOTS is found as MOTS.LXX) as it was saved; the InvertFlag
+# starts off, so the list marks its words now.
 t send-keys -t e2e Escape
 expect_open_dialog
 open_document 'mots' " MOTS.LXX (MOTS.LXO) "
 t send-keys -t e2e F3
 wait_row 1 "$top_exercise"
 expect_cells 6 fg 5 "33fffffffff33fffffffff"
-expect_cells 7 fg 5 "33fffffffffffffffff3fffffff3"
+expect_cells 7 fg 5 "33fffffffffffffffff3ffffffff"
 t send-keys -t e2e F5
 step "the Lexique dialog" " Lexique "
 t send-keys -t e2e -l 'articles._lx'
 t send-keys -t e2e Enter
 wait_row 25 "$bottom_exercise"
 expect_cells 6 fg 5 "ffffffffffffffffffffff"
-expect_cells 7 fg 5 "fffffffffffffffffffffffffff3"
+expect_cells 7 fg 5 "ffffffffffffffffffffffffffff"
 # F4 twice: everything unmarked, then everything back, with the labels.
 t send-keys -t e2e F4
 wait_row 25 "$bottom_inverted"
 expect_cells 6 fg 5 "33f3333f33f33f333333ff"
-expect_cells 7 fg 5 "33f33333f3333f3333f3f33333f3"
+expect_cells 7 fg 5 "33f33333f3333f3333f3f33333ff"
 t send-keys -t e2e F4
 wait_row 25 "$bottom_exercise"
 expect_cells 6 fg 5 "ffffffffffffffffffffff"
