@@ -1,6 +1,7 @@
 // The text-file reader: the fuzz input is written as a text file and loaded
 // page by page as the main loop loads it, then edited once and cut back into
-// lines. In one mode the bytes are the file as it stands (almost always
+// lines (which changes the text only when the lines come back cut
+// otherwise). In one mode the bytes are the file as it stands (almost always
 // refused for lacking its own name); in the other each input line is first
 // scrambled as the writer would, so that the reader gets past the name and
 // into the pages. A document that loads must also come back the same after
@@ -53,12 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   bool loaded = false;
   bool edited = false;
+  TextStoreRecord asLoaded;
   Script script;
-  script.Esc();
+  script.Esc().Esc();  // a text too long for the editor's lines takes two
   fuzz::Run(script, [&] {
     loaded = fuzz::LoadDocumentAsMainLoop(kName);
     if (!loaded) return;
     fuzz::CheckTextStore();
+    asLoaded = TextStore;
     EditTextStore(TextChanged, MarksChanged);
     edited = true;
   });
@@ -66,7 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Check(edited, "the editor did not end on Esc");
   fuzz::CheckEditBuffer(true);
   fuzz::CheckTextStore();
-  if (TextChanged) fuzz::Fail("Esc alone changed the text");
+  // Esc alone changes the text only by cutting the loaded lines again.
+  bool sameLines = true;
+  for (int i = 1; i <= kMaxLines; ++i) {
+    const std::string_view was = i <= asLoaded.LineCount ? asLoaded.Lines[i].view() : "";
+    const std::string_view now = i <= TextStore.LineCount ? TextStore.Lines[i].view() : "";
+    sameLines = sameLines && was == now;
+  }
+  if (TextChanged && sameLines) fuzz::Fail("Esc alone changed the text");
+  if (!TextChanged && !sameLines) fuzz::Fail("lines cut again do not count as a change");
 
   // Written and read back: the same lines, but for blanks the writer may
   // add at a line's end, and the same number of pages or fewer (empty pages
