@@ -165,3 +165,37 @@ TEST(SavedAsShown, ALongWordSavedAgainAndAgainDoesNotDrift) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loaded text too long for 150 lines of the editor's 70 columns (lines of
+// 100 characters): Esc rings and puts the cursor on the first character
+// beyond the 150th line; a second Esc leaves, and nothing of the text is
+// lost.
+TEST(SavedAsShown, ATextTooLongForTheEditorTakesASecondEsc) {
+  HostFolder folder;
+  std::string file;
+  for (int i = 1; i <= 150; ++i) {
+    std::string line = "l" + std::to_string(1000 + i);
+    while (line.size() < 95) line += " mot";
+    file += StoredLine((i == 1 ? "TROP.LXO" : "") + line, "TROP.LXO");
+  }
+  folder.Write("TROP.LXO", file);
+  Script s = Started();
+  s.Type("TROP.LXO").Enter().Esc().Mark("refused").Esc().Mark("menu");
+  s.Ext(scan::F2).Enter().Esc().Type("TROP.LXO").Enter().Ext(scan::CtrlEnd).Mark("end").Esc().Esc().Esc().Esc();
+  RunResult r = RunProgram(s, folder);
+  ASSERT_TRUE(r.marks.count("refused") && r.marks.count("menu"));
+  EXPECT_EQ(r.bells, 2);  // and again when it is opened again
+  // Still in the editor, its view moved down to where the text stops
+  // fitting: far into the text, on page 10's lines.
+  const Screenshot& refused = r.marks.at("refused");
+  EXPECT_NE(refused.Row(1).find("<F3> EXERCICE"), std::string::npos);
+  EXPECT_EQ(refused.Row(6).find("l1001"), std::string::npos);
+  // Left with the second Esc: the menu; saved and opened again, the text
+  // is whole to its last line.
+  EXPECT_NE(r.marks.at("menu").Row(1).find("<F3> MODIFIER"), std::string::npos);
+  EXPECT_NE(r.marks.at("end").Text().find("l1150 mot"), std::string::npos);
+}
+
+}  // namespace
