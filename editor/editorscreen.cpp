@@ -15,6 +15,7 @@ int CursorScreenColumn = 1;
 int CursorScreenRow = 1;
 int CursorLineStart = 0;
 Str255 FrameTitle;
+bool TextTooLong = false;
 
 namespace {
 
@@ -57,6 +58,7 @@ void DrawStatusRows() {
     WriteText("       <ENT/clic> SELECTION/DESELECTION   <F5> SERIE");
   } else {
     WriteText(" <Maj+ENT> CREER UNE NOUVELLE SEQUENCE ");
+    if (TextTooLong) WriteText("   TEXTE TROP LONG : 150 LIGNES AU PLUS");
   }
   ClearToEndOfLine();
   PopColour();

@@ -48,6 +48,10 @@ extern int CursorLineStart;
 // The title last drawn by DrawFrame (the print header uses it).
 extern Str255 FrameTitle;
 
+// The text does not fit the lines its store has room for (a loaded text,
+// typing never makes one): the text view's row 25 says so.
+extern bool TextTooLong;
+
 // The index of the last character of the display line that begins at start:
 // a page break, a paragraph end, the space that closes the end mark, or the
 // first space of the run where a long line breaks; a word longer than the

@@ -54,6 +54,7 @@ void SetFullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 // The first character beyond the caller's lines, or -1; updates pass.store.
 int MeasureStore(Pass& pass) {
   if (MeasureStoreHook) pass.store = MeasureStoreHook();
+  TextTooLong = pass.store.firstBeyond >= 0;
   return pass.store.firstBeyond;
 }
 
@@ -328,6 +329,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
     last = token;
   }
   FinishEditBuffer();
+  TextTooLong = false;
   SetFullWindow();
   SetEditorCursor(false, true);
 }

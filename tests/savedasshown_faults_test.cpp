@@ -191,6 +191,7 @@ TEST(SavedAsShown, ATextTooLongForTheEditorTakesASecondEsc) {
   // fitting: far into the text, on page 10's lines.
   const Screenshot& refused = r.marks.at("refused");
   EXPECT_NE(refused.Row(1).find("<F3> EXERCICE"), std::string::npos);
+  EXPECT_EQ(refused.Row(25).substr(39, 41), "   TEXTE TROP LONG : 150 LIGNES AU PLUS  ");
   EXPECT_EQ(refused.Row(6).find("l1001"), std::string::npos);
   // Left with the second Esc: the menu; saved and opened again, the text
   // is whole to its last line.
