@@ -125,7 +125,7 @@ struct Keys {
 
 // Every iteration is one edit pass over the 10-page document; the time of
 // an iteration is that of its timed keys, and us_per_key the time of one.
-void RunKeys(benchmark::State& state, const Keys& k) {
+void RunKeys(benchmark::State& state, const Keys& k, int pages = kMaxPages) {
   int bells = 0;
   double seconds = 0;
   long keys = 0;
@@ -134,7 +134,7 @@ void RunKeys(benchmark::State& state, const Keys& k) {
     KeyClock clock(k.keys);
     InstallBackend(&clock);
     MouseStartup();
-    FillTenPages();
+    FillPages(pages);
     bool textChanged = false, marksChanged = false;
     EditTextStore(textChanged, marksChanged);
     InstallBackend(nullptr);
@@ -153,7 +153,7 @@ void BM_KeyTyping(benchmark::State& state) {
   Keys k;
   k.Setup(scan::Down, 40);  // typing into page 3
   for (int i = 0; i < 25; ++i) k.Type("le chat ");
-  RunKeys(state, k);
+  RunKeys(state, k, kMaxPages - 1);  // its three more lines push the pages after it on by one
 }
 void BM_KeyRight(benchmark::State& state) { RunKeys(state, Keys().Ext(scan::Right, 400)); }
 void BM_KeyDown(benchmark::State& state) { RunKeys(state, Keys().Ext(scan::Down, 140)); }
@@ -176,7 +176,8 @@ void BM_KeyCtrlEndCtrlHome(benchmark::State& state) {
   RunKeys(state, k);
 }
 void BM_KeyEnter(benchmark::State& state) {
-  RunKeys(state, Keys().Setup(scan::Down, 70).Key(13, 100));
+  // A hundred more lines: in three pages, the most that leaves room for them.
+  RunKeys(state, Keys().Setup(scan::Down, 35).Key(13, 100), 3);
 }
 void BM_KeyBackspace(benchmark::State& state) {
   RunKeys(state, Keys().Setup(scan::Down, 70).Setup(scan::End).Key(8, 200));

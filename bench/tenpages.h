@@ -22,12 +22,16 @@ inline std::string TenPagesLine(int i) {
   return line;
 }
 
-inline void FillTenPages() {
+// The first `pages` pages of it. A document of ten full pages has no room
+// for a line more: the editor refuses any key that would add one.
+inline void FillPages(int pages) {
   TextStore = TextStoreRecord{};
-  for (int i = 1; i <= kMaxLines; ++i) {
+  for (int i = 1; i <= pages * kPageLines; ++i) {
     std::string line = TenPagesLine(i);
     TextStore.Lines[i] = line;
     TextStore.Marks[i] = std::string(line.size(), (i % 3 == 0) ? Marked : Unmarked);
   }
-  TextStore.LineCount = kMaxLines;
+  TextStore.LineCount = pages * kPageLines;
 }
+
+inline void FillTenPages() { FillPages(kMaxPages); }

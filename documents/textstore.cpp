@@ -162,15 +162,20 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
 
 StoredSize MeasureStoredText(std::string_view text, std::string_view marks) {
   StoredSize size;
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* m = reinterpret_cast<const unsigned char*>(marks.data());
+  const int marked = static_cast<int>(std::min(text.size(), marks.size()));
   WalkLines(text, kLineWidth, [&](int i, int start, int length) {
     size.lines = i;
     if (i == kMaxLines + 1) size.firstBeyond = start;
     // The exercise writer's records: one per word of the line whose first
     // letter is marked.
-    for (int j = start; j < start + length; ++j)
-      if (IsWordLetter(text[j]) && (j == start || !IsWordLetter(text[j - 1])) &&
-          j < static_cast<int>(marks.size()) && marks[j] == Marked)
-        ++size.records;
+    bool letterBefore = false;
+    for (int j = start, end = std::min(start + length, marked); j < end; ++j) {
+      const bool letter = kWordLetterTable[t[j]];
+      size.records += letter & !letterBefore & (m[j] == Marked);
+      letterBefore = letter;
+    }
   });
   return size;
 }
@@ -210,14 +215,19 @@ bool SplitAtWidth(int width) {
 }
 
 // The editor's text as SplitEditBuffer will get it: the final paragraph end
-// in place of the end mark.
-StoreMeasure MeasureEditedText() {
+// in place of the end mark. A letter typed or a deletion changes the records
+// by at most one a line (a word cut at a line's start); far enough below
+// their number, they are not counted again.
+StoreMeasure MeasureEditedText(bool marksMayGrow) {
   static EditString finished;
+  static int records = 0;
   const int E = EndMarkPosition();
   finished.assign(EditBuffer.text.view().substr(0, std::max(E, 0)));
   finished.append(std::string_view(&kHardBreak, 1));
-  const StoredSize size = MeasureStoredText(finished.view(), EditBuffer.attributes.view());
-  return {size.lines, size.firstBeyond, size.records, size.records <= kMaxRecords};
+  const bool count = marksMayGrow || records + kMaxLines >= kMaxRecords;
+  const StoredSize size = MeasureStoredText(finished.view(), count ? EditBuffer.attributes.view() : "");
+  if (count) records = size.records;
+  return {size.lines, size.firstBeyond, records, records <= kMaxRecords};
 }
 
 bool TextFileExists() {

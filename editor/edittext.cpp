@@ -16,7 +16,7 @@ bool InsertMode = true;
 
 const std::string_view DefaultAllowedChars = TextFileChars;
 
-StoreMeasure (*MeasureStoreHook)() = nullptr;
+StoreMeasure (*MeasureStoreHook)(bool marksMayGrow) = nullptr;
 
 void (*ShowRulesHook)() = nullptr;
 void (*MarkFromWordListHook)() = nullptr;
@@ -52,8 +52,8 @@ void RunHook(void (*hook)()) {
 void SetFullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
 // The first character beyond the caller's lines, or -1; updates pass.store.
-int MeasureStore(Pass& pass) {
-  if (MeasureStoreHook) pass.store = MeasureStoreHook();
+int MeasureStore(Pass& pass, bool marksMayGrow = false) {
+  if (MeasureStoreHook) pass.store = MeasureStoreHook(marksMayGrow);
   TextTooLong = pass.store.firstBeyond >= 0;
   return pass.store.firstBeyond;
 }
@@ -62,9 +62,9 @@ int MeasureStore(Pass& pass) {
 // the caller's lines or its marks beyond their number, or further beyond;
 // the caller then undoes it. Deleting is checked too: a shorter word can
 // wrap a line later and push a page end onto the next page.
-bool KeepsWithinStore(Pass& pass) {
+bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
   const StoreMeasure before = pass.store;
-  MeasureStore(pass);
+  MeasureStore(pass, marksMayGrow);
   const StoreMeasure& now = pass.store;
   if ((now.firstBeyond < 0 || now.lines <= before.lines) && (now.marksFit || now.marks <= before.marks))
     return true;
@@ -100,7 +100,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
   if (InsertMode || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
-    if (!KeepsWithinStore(pass)) {
+    if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
       DeletePaired(p, 1);
       return;
     }
@@ -110,7 +110,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
     EditBuffer.text[p] = ch;
     // A letter in place of a letter stays in its word and keeps its mark.
     if (!IsWordLetter(old)) EditBuffer.attributes[p] = TypedMark(ch, p, p + 1);
-    if (!KeepsWithinStore(pass)) {
+    if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
       EditBuffer.text[p] = old;
       EditBuffer.attributes[p] = oldMark;
       return;
@@ -123,7 +123,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
 
 void InsertBreak(Pass& pass, char breakChar, int p, int cursorAfter) {
   if (!InsertPaired(std::string_view(&breakChar, 1), std::string_view(&Unmarked, 1), p)) return;
-  if (!KeepsWithinStore(pass)) {
+  if (!KeepsWithinStore(pass, true)) {
     DeletePaired(p, 1);
     return;
   }
@@ -139,7 +139,7 @@ bool DeleteRun(Pass& pass, int p, int count) {
   const std::string text(EditBuffer.text.view().substr(p, count));
   const std::string marks(EditBuffer.attributes.view().substr(p, count));
   DeletePaired(p, count);
-  if (!KeepsWithinStore(pass)) {
+  if (!KeepsWithinStore(pass, false)) {
     InsertPaired(text, marks, p, EditString::kRoom);
     return false;
   }
@@ -174,7 +174,7 @@ void Paste(Pass& pass) {
   }
   const int at = EditBuffer.cursor;
   if (n > 0 && InsertPaired(Clipboard.text.view().substr(0, n), Clipboard.attributes.view().substr(0, n), at)) {
-    if (KeepsWithinStore(pass)) {
+    if (KeepsWithinStore(pass, true)) {
       SettleMarks(at, at + n);
       pass.textChanged = true;
     } else {
@@ -192,7 +192,7 @@ void Mark(Pass& pass, Command command) {
   const bool inverted = InvertFlag;
   if (MeasureStoreHook) before = EditBuffer.attributes;
   command();
-  if (!KeepsWithinStore(pass)) {
+  if (!KeepsWithinStore(pass, true)) {
     EditBuffer.attributes = before;
     InvertFlag = inverted;
   }
@@ -309,7 +309,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   InvertFlag = false;
   EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
   SettleMarks(0, EndMarkPosition());
-  MeasureStore(pass);
+  MeasureStore(pass, true);
   const std::string_view typeable = pass.keepsFileChars ? std::string_view(kTypeable) : pass.allowed;
 
   KeyToken last;

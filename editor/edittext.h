@@ -30,8 +30,10 @@ struct StoreMeasure {
 // number, is refused with the bell (and undone). While the text does not
 // fit its lines, Esc rings the bell and puts the cursor on the first
 // character beyond them; only a second Esc right after it ends the pass.
-// Unset: no such limits.
-extern StoreMeasure (*MeasureStoreHook)();
+// Unset: no such limits. marksMayGrow is false after a change that cannot
+// add many marked words (a letter typed, a deletion): the marks may then be
+// counted as they were.
+extern StoreMeasure (*MeasureStoreHook)(bool marksMayGrow);
 
 // F1, F5 and F10 open parts of the program that are reached through these
 // hooks (the rules summary, the word-list marking, printing); an unset hook

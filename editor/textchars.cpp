@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "editor/editbuffer.h"
 
 namespace {
 
@@ -37,10 +36,6 @@ constexpr StandIn kStandIns[] = {
 bool IsTextFileChar(char c) { return (Kind(c) & kKept) != 0; }
 
 bool IsSeparatorOrBlank(char c) { return (Kind(c) & kBetweenWords) != 0; }
-
-bool IsWordLetter(char c) {
-  return c != 0 && c != kHardBreak && c != kPageBreak && c != kEndMarkChar && !IsSeparatorOrBlank(c);
-}
 
 char KeptCharacter(char c) {
   if (IsTextFileChar(c)) return c;

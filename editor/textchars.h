@@ -5,6 +5,7 @@
 // shown.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // With the blank, these separate words in the text files, the records and
@@ -27,7 +28,15 @@ bool IsSeparatorOrBlank(char c);
 // A character of a word: neither a blank, nor a separator, nor a paragraph
 // or page end, nor the end mark. A word is a maximal run of them, so "£3" and
 // "l'" + "école" read the same in the editor, the records and on paper.
-bool IsWordLetter(char c);
+// Looked up in a table: the editor asks for every character it measures.
+inline constexpr auto kWordLetterTable = [] {
+  std::array<bool, 256> letters{};
+  letters.fill(true);
+  for (unsigned char c : std::string_view("\0 \x14\x0C\x04", 5)) letters[c] = false;
+  for (char c : SeparatorChars) letters[static_cast<unsigned char>(c)] = false;
+  return letters;
+}();
+inline bool IsWordLetter(char c) { return kWordLetterTable[static_cast<unsigned char>(c)]; }
 
 // The character the text file keeps for a typed one: itself when the file
 // keeps it, its obvious stand-in when there is one (« and » give ", É gives
