@@ -476,8 +476,8 @@ void CloseState(TextFile& f) {
   f.state.reset();
 }
 
-// Creates an unused temporary in hostDir; its name starts with a dot, so the
-// program never sees it.
+}  // namespace
+
 int CreateTemporary(const std::string& hostDir, std::string& path) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -488,6 +488,8 @@ int CreateTemporary(const std::string& hostDir, std::string& path) {
   errno = EEXIST;
   return -1;
 }
+
+namespace {
 
 // Finds the folder of a file path and the entry its 8.3 name stands for;
 // badName is the code for a last component that cannot be a file name.

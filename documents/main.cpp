@@ -6,18 +6,23 @@
 #include "console/dos.h"
 #include "console/terminal.h"
 #include "documents/mainloop.h"
+#include "pupils/pagecommand.h"
 
 namespace {
 
 // Printed as it stands: the terminal shows UTF-8.
 const char kHelp[] =
     "Usage : lacunier [c] [h]\n"
+    "        lacunier --page EXERCICE [SORTIE]\n"
     "\n"
     "LACUNIER crée les exercices à trous de LACUNEX. Lancez-le dans le dossier\n"
     "de vos textes : ce dossier est son lecteur C:.\n"
     "\n"
     "  c          souris désactivée dans l'éditeur\n"
     "  h          affichage monochrome\n"
+    "  --page EXERCICE [SORTIE]\n"
+    "             écrit la page web de l'exercice pour les élèves (par défaut\n"
+    "             à côté de l'exercice, FABLE.LXX donne fable.html)\n"
     "  --help     cette aide\n"
     "  --version  la version\n"
     "\n"
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--page") == 0) return MakePupilsPage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
       std::puts("lacunier 1.0");
       return 0;

@@ -21,7 +21,17 @@ void WriteFileMessage(std::string_view what) {
 
 }  // namespace
 
+MessageReceiver ReceiveMessage = nullptr;
+
+void AwaitKeyAfterMessage() {
+  if (ReceiveMessage == nullptr && ReadKey() == 27) StopProgram();
+}
+
 void ShowMessage(int kind) {
+  if (ReceiveMessage != nullptr) {
+    ReceiveMessage(kind);
+    return;
+  }
   SetWindow(1, 14, 80, 15);
   SetBackground(7);
   ClearWindow();

@@ -66,5 +66,5 @@ void ReadRulesSettings() {
     return;
   }
   ShowMessage(kMessageNoRules);
-  if (ReadKey() == 27) StopProgram();
+  AwaitKeyAfterMessage();
 }

@@ -1,0 +1,353 @@
+// The page around the exercise: decodes the text, draws it under the rules,
+// and turns the pupil's keys, clicks and the clock into calls of the
+// exercise (exercise.js).
+(function () {
+  'use strict';
+  const X = window.LacunierExercise;
+  const $ = (id) => document.getElementById(id);
+  // With the blank, what stands between words in the teacher's files.
+  const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
+
+  // The text travels scrambled: base64 of the bytes XORed with a xorshift32
+  // stream seeded by data-cle.
+  function decode() {
+    const el = $('donnees');
+    let state = Number(el.dataset.cle) >>> 0;
+    const raw = atob(el.textContent.trim());
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) {
+      state = (state ^ (state << 13)) >>> 0;
+      state = (state ^ (state >>> 17)) >>> 0;
+      state = (state ^ (state << 5)) >>> 0;
+      bytes[i] = raw.charCodeAt(i) ^ (state & 0xff);
+    }
+    return JSON.parse(new TextDecoder('utf-8').decode(bytes));
+  }
+
+  const data = decode();
+  const rules = data.rules;
+  const ex = X.createExercise(data);
+  const texte = $('texte');
+  const input = $('proposition');
+  const gapParts = data.words.map(() => []);  // the elements of each gap
+  let drawnPhase = null;
+  let lastStatus = '';
+  let announceToggle = false;
+
+  function plural(n, one, many) {
+    return n + ' ' + (n === 1 ? one : many);
+  }
+
+  function clock(seconds) {
+    const m = Math.floor(seconds / 60);
+    const s = seconds % 60;
+    return m + ':' + String(s).padStart(2, '0');
+  }
+
+  function announce(message) {
+    // The same words twice in a row are announced again.
+    announceToggle = !announceToggle;
+    $('annonce').textContent = message + (announceToggle ? '' : '\u00a0');
+  }
+
+  // ---- The text ------------------------------------------------------------
+
+  function buildText() {
+    const frag = document.createDocumentFragment();
+    for (const page of data.pages) {
+      const pageEl = document.createElement('div');
+      pageEl.className = 'page';
+      for (const line of page) {
+        const lineEl = document.createElement('div');
+        lineEl.className = 'ligne';
+        for (const piece of line) {
+          if (typeof piece === 'string') {
+            if (SEPARATORS.includes(piece[0]) && piece.trim() !== '') {
+              const span = document.createElement('span');
+              span.className = 'ponct';
+              span.textContent = piece;
+              lineEl.appendChild(span);
+            } else {
+              lineEl.appendChild(document.createTextNode(piece));
+            }
+            continue;
+          }
+          const [g, from, to] = typeof piece === 'number' ? [piece, 0, data.words[piece].length] : piece;
+          const span = document.createElement('span');
+          span.className = 'trou';
+          span.dataset.g = g;
+          span.dataset.from = from;
+          span.dataset.to = to;
+          gapParts[g].push(span);
+          lineEl.appendChild(span);
+        }
+        pageEl.appendChild(lineEl);
+      }
+      frag.appendChild(pageEl);
+    }
+    texte.appendChild(frag);
+    if (data.pages.length > 1) texte.setAttribute('aria-label', 'Texte de l\u2019exercice, ' + data.pages.length + ' pages');
+  }
+
+  const hiddenLetter = rules.symbolScreen ? '_' : '\u00a0';
+
+  function drawGap(g) {
+    const letters = ex.letters(g);
+    const atEnd = ex.phase === X.END;
+    const placed = rules.placedWord && ex.phase === X.WORK && !ex.found[g];
+    for (const el of gapParts[g]) {
+      const from = Number(el.dataset.from);
+      const to = Number(el.dataset.to);
+      el.textContent = letters.slice(from, to).map((c) => (c === null ? hiddenLetter : c)).join('');
+      el.classList.toggle('trouve', (atEnd || ex.phase === X.WORK) && ex.found[g]);
+      el.classList.toggle('manque', atEnd && !ex.found[g]);
+      el.classList.toggle('choisi', placed && ex.selected === g);
+      if (placed) {
+        el.setAttribute('role', 'button');
+        el.setAttribute('aria-label', 'Trou ' + (g + 1) + (rules.symbolScreen ? ', ' + plural(letters.length, 'lettre', 'lettres') : ''));
+        el.tabIndex = -1;
+      } else {
+        el.removeAttribute('role');
+        el.removeAttribute('aria-label');
+        el.removeAttribute('tabindex');
+      }
+    }
+  }
+
+  // Under "mot placé" the text is one stop of the Tab order: the chosen gap,
+  // else the first one to find.
+  let tabStop = null;
+  function updateTabStop() {
+    if (tabStop && tabStop.hasAttribute('role')) tabStop.tabIndex = -1;
+    tabStop = null;
+    if (!rules.placedWord || ex.phase !== X.WORK) return;
+    const g = ex.selected >= 0 ? ex.selected : ex.neighbour(1);
+    if (g >= 0 && gapParts[g].length > 0) {
+      tabStop = gapParts[g][0];
+      tabStop.tabIndex = 0;
+    }
+  }
+
+  function drawText() {
+    texte.classList.toggle('vide', !rules.symbolScreen && ex.phase === X.WORK);
+    for (let g = 0; g < data.words.length; ++g) drawGap(g);
+    updateTabStop();
+  }
+
+  function drawGaps(gaps) {
+    for (const g of gaps) drawGap(g);
+    updateTabStop();
+  }
+
+  function choose(g, focusGap) {
+    const before = ex.selected;
+    if (!ex.select(g)) return false;
+    drawGaps(before >= 0 && before !== g ? [before, g] : [g]);
+    if (focusGap) gapParts[g][0].focus();
+    return true;
+  }
+
+  // ---- Commands and status -------------------------------------------------
+
+  function statusText(now) {
+    const r = ex.results(now);
+    const parts = ['Mots trouvés : ' + r.found + ' / ' + r.total, 'Propositions : ' + r.proposals];
+    if (rules.consultations > 0) parts.push('Consultations restantes : ' + ex.consultationsLeft());
+    parts.push('Temps : ' + clock(r.seconds));
+    return parts;
+  }
+
+  function drawStatus(now) {
+    const parts = statusText(now);
+    const joined = parts.join('|');
+    if (joined !== lastStatus) {
+      lastStatus = joined;
+      const etat = $('etat');
+      etat.textContent = '';
+      for (const p of parts) {
+        const span = document.createElement('span');
+        span.textContent = p;
+        etat.appendChild(span);
+      }
+    }
+    const left = ex.secondsLeft(now);
+    if (ex.phase === X.READING) {
+      $('lecture-temps').textContent = left === null ? 'Lisez le texte, puis commencez quand vous êtes prêt.' : 'Lecture du texte : encore ' + plural(left, 'seconde', 'secondes') + '.';
+    } else if (ex.phase === X.CONSULTING) {
+      $('consultation-temps').textContent = 'Consultation du texte : encore ' + plural(left, 'seconde', 'secondes') + '.';
+    }
+    const consulter = $('consulter');
+    consulter.hidden = ex.consultationsLeft() === 0;
+    consulter.textContent = 'Consulter le texte (' + ex.consultationsLeft() + ')';
+    consulter.setAttribute('aria-label', 'Consulter le texte, ' + plural(ex.consultationsLeft(), 'consultation restante', 'consultations restantes'));
+  }
+
+  function drawResults(now) {
+    const r = ex.results(now);
+    const rows = [
+      ['Mots trouvés', r.found + ' sur ' + r.total],
+      ['Propositions', String(r.proposals)],
+      ['Propositions sans résultat', String(r.misses)],
+      ['Consultations', String(r.consultations)],
+      ['Temps', clock(r.seconds)],
+    ];
+    const dl = $('resultats');
+    dl.textContent = '';
+    for (const [name, value] of rows) {
+      const dt = document.createElement('dt');
+      dt.textContent = name;
+      const dd = document.createElement('dd');
+      dd.textContent = value;
+      dl.append(dt, dd);
+    }
+    $('fin-titre').textContent = r.gaveUp ? 'Résultats (exercice abandonné)' : 'Bravo ! Résultats';
+    return r;
+  }
+
+  function instructions() {
+    let s = rules.placedWord
+      ? 'Choisissez un trou (clic, ou Tab puis les flèches), puis proposez le mot qui y manque.'
+      : 'Proposez un mot : il apparaît partout où il manque.';
+    if (rules.letterGroups) s += ' Vous pouvez aussi proposer un groupe de lettres.';
+    return s;
+  }
+
+  // Shows the commands of the phase; focus goes where the pupil acts next.
+  function drawPhase(now) {
+    const phase = ex.phase;
+    $('lecture').hidden = phase !== X.READING;
+    $('travail').hidden = phase !== X.WORK;
+    $('consultation').hidden = phase !== X.CONSULTING;
+    $('fin').hidden = phase !== X.END;
+    drawText();
+    drawStatus(now);
+    if (phase === X.READING) {
+      $('commencer').focus();
+      const left = ex.secondsLeft(now);
+      announce(left === null ? 'Lecture du texte.' : 'Lecture du texte : ' + plural(left, 'seconde', 'secondes') + '.');
+    } else if (phase === X.WORK) {
+      if (drawnPhase === X.CONSULTING) announce('Fin de la consultation.');
+      else if (drawnPhase !== null) announce('À vous : ' + instructions());
+      input.focus();
+    } else if (phase === X.CONSULTING) {
+      $('reprendre').focus();
+      announce('Consultation du texte : ' + plural(rules.consultSeconds, 'seconde', 'secondes') + '. Échap pour reprendre.');
+    } else {
+      const r = drawResults(now);
+      $('fin').focus();
+      announce('Exercice terminé. ' + plural(r.found, 'mot trouvé', 'mots trouvés') + ' sur ' + r.total + '.');
+    }
+    drawnPhase = phase;
+  }
+
+  function refresh() {
+    const now = Date.now();
+    ex.tick(now);
+    if (ex.phase !== drawnPhase) drawPhase(now);
+    else drawStatus(now);
+  }
+
+  function proposed(p, result) {
+    const shown = '« ' + X.clean(p) + ' »';
+    if (result.status === 'refuse') return rules.placedWord ? 'Choisissez d\u2019abord un trou.' : '';
+    if (result.status === 'rate') return shown + ' : rien de nouveau.';
+    let s = shown + ' : ';
+    if (rules.letterGroups) s += plural(result.letters, 'lettre découverte', 'lettres découvertes') + ', ';
+    s += plural(result.found.length, 'mot trouvé', 'mots trouvés') + '.';
+    return s;
+  }
+
+  $('travail').addEventListener('submit', (event) => {
+    event.preventDefault();
+    const p = input.value;
+    const before = ex.selected;
+    const result = ex.propose(p, Date.now());
+    if (result.status === 'vide') return;
+    const message = proposed(p, result);
+    if (result.status === 'trouve') input.value = '';
+    else input.select();
+    drawGaps(before >= 0 ? result.changed.concat([before]) : result.changed);
+    if (ex.selected >= 0 && ex.selected !== before) drawGaps([ex.selected]);
+    if (message) announce(message);
+    refresh();
+  });
+
+  $('commencer').addEventListener('click', () => {
+    ex.begin(Date.now());
+    refresh();
+  });
+  $('consulter').addEventListener('click', () => {
+    ex.consult(Date.now());
+    refresh();
+  });
+  $('reprendre').addEventListener('click', () => {
+    ex.endConsultation(Date.now());
+    refresh();
+  });
+  $('recommencer').addEventListener('click', () => {
+    ex.start(Date.now());
+    drawnPhase = null;
+    refresh();
+  });
+
+  const dialog = $('confirmer');
+  $('abandonner').addEventListener('click', () => {
+    dialog.showModal();
+    $('confirmer-non').focus();
+  });
+  $('confirmer-non').addEventListener('click', () => dialog.close());
+  $('confirmer-oui').addEventListener('click', () => {
+    dialog.close();
+    ex.giveUp(Date.now());
+    refresh();
+  });
+  dialog.addEventListener('close', () => {
+    if (ex.phase === X.WORK) $('abandonner').focus();
+  });
+
+  document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && ex.phase === X.CONSULTING) {
+      event.preventDefault();
+      ex.endConsultation(Date.now());
+      refresh();
+    }
+  });
+
+  // Choosing a gap: a click or a tap, or the arrows in the text.
+  texte.addEventListener('click', (event) => {
+    const el = event.target.closest('.trou');
+    if (!el || !rules.placedWord) return;
+    if (choose(Number(el.dataset.g), false)) input.focus();
+  });
+  texte.addEventListener('keydown', (event) => {
+    const el = event.target.closest('.trou');
+    if (!el || !rules.placedWord || ex.phase !== X.WORK) return;
+    const g = Number(el.dataset.g);
+    let target = -1;
+    if (event.key === 'ArrowRight' || event.key === 'ArrowDown') {
+      if (ex.selected !== g) ex.select(g);
+      target = ex.neighbour(1);
+    } else if (event.key === 'ArrowLeft' || event.key === 'ArrowUp') {
+      if (ex.selected !== g) ex.select(g);
+      target = ex.neighbour(-1);
+    } else if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      if (choose(g, false)) input.focus();
+      return;
+    } else {
+      return;
+    }
+    event.preventDefault();
+    if (target >= 0) choose(target, true);
+  });
+  texte.addEventListener('focusin', (event) => {
+    const el = event.target.closest('.trou');
+    if (el && rules.placedWord && ex.phase === X.WORK && ex.selected !== Number(el.dataset.g)) choose(Number(el.dataset.g), false);
+  });
+
+  $('consigne').textContent = instructions();
+  buildText();
+  ex.start(Date.now());
+  refresh();
+  setInterval(refresh, 250);
+})();
