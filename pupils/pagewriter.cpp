@@ -54,6 +54,15 @@ std::string ExerciseJson() {
   for (int start = 0; start < endMark;) {
     const int end = LineEnd(start);
     const int stop = std::min(IsLineBreak(text[end]) ? end : end + 1, endMark);
+    const bool pageEnds = text[end] == kPageBreak && end + 1 < endMark;
+    // A page's last paragraph end and its break print as an empty line; on
+    // the page the separation between pages stands for it.
+    if (pageEnds && start == end) {
+      pages += "],[";
+      firstLine = true;
+      start = end + 1;
+      continue;
+    }
     pages += firstLine ? "[" : ",[";
     firstLine = false;
     for (int i = start; i < stop;) {
@@ -91,7 +100,7 @@ std::string ExerciseJson() {
       i = j;
     }
     pages += ']';
-    if (text[end] == kPageBreak && end + 1 < endMark) {
+    if (pageEnds) {
       pages += "],[";
       firstLine = true;
     }
