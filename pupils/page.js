@@ -7,6 +7,9 @@
   const $ = (id) => document.getElementById(id);
   // With the blank, what stands between words in the teacher's files.
   const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
+  const CLASS = SEPARATORS.replace(/[-\\\]^]/g, '\\$&');
+  // A run of shown text cut into words and runs of blanks and punctuation.
+  const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
 
   // The text travels scrambled: base64 of the bytes XORed with a xorshift32
   // stream seeded by data-cle.
@@ -52,16 +55,33 @@
 
   // ---- The text ------------------------------------------------------------
 
+  // A line is its text with "_" for each letter of a gap, and "#" for the
+  // letters that go on with the gap the line before cut; gaps come in the
+  // order of the text.
   function buildText() {
     const frag = document.createDocumentFragment();
+    let g = -1;
     for (const page of data.pages) {
       const pageEl = document.createElement('div');
       pageEl.className = 'page';
       for (const line of page) {
         const lineEl = document.createElement('div');
         lineEl.className = 'ligne';
-        for (const piece of line) {
-          if (typeof piece === 'string') {
+        for (const run of line.match(/_+|#+|[^_#]+/g) || []) {
+          if (run[0] === '_' || run[0] === '#') {
+            if (run[0] === '_') ++g;
+            const from = run[0] === '_' ? 0 : gapParts[g].reduce((n, el) => n + Number(el.dataset.to) - Number(el.dataset.from), 0);
+            const span = document.createElement('span');
+            span.className = 'trou';
+            span.dataset.g = g;
+            span.dataset.from = from;
+            span.dataset.to = from + run.length;
+            gapParts[g].push(span);
+            lineEl.appendChild(span);
+            continue;
+          }
+          // Shown words as text; punctuation apart, for the empty screen.
+          for (const piece of run.match(PIECES)) {
             if (SEPARATORS.includes(piece[0]) && piece.trim() !== '') {
               const span = document.createElement('span');
               span.className = 'ponct';
@@ -70,16 +90,7 @@
             } else {
               lineEl.appendChild(document.createTextNode(piece));
             }
-            continue;
           }
-          const [g, from, to] = typeof piece === 'number' ? [piece, 0, data.words[piece].length] : piece;
-          const span = document.createElement('span');
-          span.className = 'trou';
-          span.dataset.g = g;
-          span.dataset.from = from;
-          span.dataset.to = to;
-          gapParts[g].push(span);
-          lineEl.appendChild(span);
         }
         pageEl.appendChild(lineEl);
       }

@@ -37,10 +37,13 @@ void AppendJsonString(std::string& out, std::string_view cp437) {
 
 // The exercise as the page's script reads it:
 //   {"rules": {...}, "words": [gap words], "pages": [[line, ...], ...]}
-// a line being a list of pieces: a string is shown as it stands (a marked
-// word, or a run of blanks and punctuation), a number n is gap n whole, and
-// [n, from, to] the letters from..to-1 of gap n (a word longer than the
-// line, cut by the layout).
+// a line being its text with every letter of a gap as "_", and as "#" the
+// letters that go on with a gap the line before cut (a word longer than the
+// line): neither character is ever in a text. Gaps are numbered in the
+// order of the text.
+constexpr char kGapLetter = '_';
+constexpr char kGapGoesOn = '#';
+
 std::string ExerciseJson() {
   const EditString& text = EditBuffer.text;
   const EditString& marks = EditBuffer.attributes;
@@ -48,58 +51,45 @@ std::string ExerciseJson() {
 
   std::string words;
   std::string pages = "[[";
-  int gaps = 0;
-  int wordGap = -1;  // the gap number of the word under way, -1 when shown
+  bool firstWord = true;
   bool firstLine = true;
+  int first = 0;  // where the word under way began
+  std::string line;
   for (int start = 0; start < endMark;) {
     const int end = LineEnd(start);
     const int stop = std::min(IsLineBreak(text[end]) ? end : end + 1, endMark);
     const bool pageEnds = text[end] == kPageBreak && end + 1 < endMark;
     // A page's last paragraph end and its break print as an empty line; on
     // the page the separation between pages stands for it.
-    if (pageEnds && start == end) {
-      pages += "],[";
-      firstLine = true;
-      start = end + 1;
-      continue;
-    }
-    pages += firstLine ? "[" : ",[";
-    firstLine = false;
-    for (int i = start; i < stop;) {
-      const bool word = IsWordChar(text[i]);
-      int j = i;
-      while (j < stop && IsWordChar(text[j]) == word) ++j;
-      if (i > start) pages += ',';
-      const std::string_view piece(text.data + i, static_cast<std::size_t>(j - i));
-      if (!word) {
-        AppendJsonString(pages, piece);
-        i = j;
-        continue;
-      }
-      // Only a word longer than the line is cut: its rest opens the next line.
-      int wordStart = i;
-      while (wordStart > 0 && IsWordChar(text[wordStart - 1])) --wordStart;
-      int wordEnd = j;
-      while (wordEnd < text.length && IsWordChar(text[wordEnd])) ++wordEnd;
-      if (wordStart == i) {
-        wordGap = -1;
-        if (marks[i] != Marked) {
-          if (gaps > 0) words += ',';
-          AppendJsonString(words, std::string_view(text.data + i, static_cast<std::size_t>(wordEnd - i)));
-          wordGap = gaps++;
+    if (!(pageEnds && start == end)) {
+      line.clear();
+      for (int i = start; i < stop; ++i) {
+        const char c = text[i];
+        if (!IsWordChar(c)) {
+          line += c;
+          continue;
+        }
+        // A word is a gap by the mark of its first letter.
+        if (i == 0 || !IsWordChar(text[i - 1])) first = i;
+        if (marks[first] == Marked) {
+          line += c;
+        } else if (first < start) {
+          line += kGapGoesOn;
+        } else {
+          line += kGapLetter;
+          if (first == i) {
+            int after = i;
+            while (after < text.length && IsWordChar(text[after])) ++after;
+            if (!firstWord) words += ',';
+            firstWord = false;
+            AppendJsonString(words, std::string_view(text.data + i, static_cast<std::size_t>(after - i)));
+          }
         }
       }
-      if (wordGap < 0) {
-        AppendJsonString(pages, piece);
-      } else if (wordStart == i && wordEnd == j) {
-        pages += std::to_string(wordGap);
-      } else {
-        pages += '[' + std::to_string(wordGap) + ',' + std::to_string(i - wordStart) + ',' +
-                 std::to_string(j - wordStart) + ']';
-      }
-      i = j;
+      if (!firstLine) pages += ',';
+      firstLine = false;
+      AppendJsonString(pages, line);
     }
-    pages += ']';
     if (pageEnds) {
       pages += "],[";
       firstLine = true;

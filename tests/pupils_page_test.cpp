@@ -79,16 +79,17 @@ TEST_F(PupilsPageTest, LaysTheTextOutAsTheExerciseSheet) {
   const std::vector<Case> cases = {
       {"gaps, a shown word and punctuation",
        {{"Le chat, le chien.", "   x"}},
-       R"("words":["Le","le","chien"],"pages":[[[0," ","chat",", ",1," ",2,"."]]]})"},
+       R"("words":["Le","le","chien"],"pages":[["__ chat, __ _____."]]})"},
       {"a paragraph, an empty line, a line that wraps on",
        {{"Un.", ""}, {"", ""}, {"Deux", ""}},
-       R"("words":["Un","Deux"],"pages":[[[0,"."],[],[1]]]})"},
+       R"("words":["Un","Deux"],"pages":[["__.","","____"]]})"},
       {"a word longer than the line, cut by the layout",
        {{longWord + " b", ""}},
-       R"("words":[")" + longWord + R"(","b"],"pages":[[[[0,0,70]],[[0,70,80]," ",1]]]})"},
+       R"("words":[")" + longWord + R"(","b"],"pages":[[")" + std::string(70, '_') + R"(",")" +
+           std::string(10, '#') + R"( _"]]})"},
       {"accents and the quote, in UTF-8",
        {{"\"\x82t\x82\" \x85 l'\x93", "      x"}},
-       "\"words\":[\"\xC3\xA9t\xC3\xA9\",\"l\",\"\xC3\xB4\"],\"pages\":[[[\"\\\"\",0,\"\\\" \",\"\xC3\xA0\",\" \",1,\"'\",2]]]}"},
+       "\"words\":[\"\xC3\xA9t\xC3\xA9\",\"l\",\"\xC3\xB4\"],\"pages\":[[\"\\\"___\\\" \xC3\xA0 _'_\"]]}"},
   };
   for (const Case& c : cases) {
     docfiles::ResetDocumentState();
@@ -104,7 +105,7 @@ TEST_F(PupilsPageTest, APageBreakSeparatesThePages) {
   SetLine(31, "Trois");
   Lines(3 * kPageLines);
   EXPECT_EQ(TextPart(Embedded(BuildPupilsPage("T"))),
-            R"("words":["Un","Deux","Trois"],"pages":[[[0]],[[1]],[[2]]]})");
+            R"("words":["Un","Deux","Trois"],"pages":[["__"],["____"],["_____"]]})");
 }
 
 TEST_F(PupilsPageTest, CarriesTheRules) {
@@ -165,7 +166,7 @@ TEST_F(PupilsPageTest, TenPagesWithinTheirSize) {
   EXPECT_LT(page.size(), 100u * 1024);
   const std::string json = Embedded(page);
   std::size_t pages = 0;
-  for (std::size_t at = 0; (at = json.find("]],[[", at)) != std::string::npos; ++at) ++pages;
+  for (std::size_t at = 0; (at = json.find("\"],[\"", at)) != std::string::npos; ++at) ++pages;
   // 150 lines, no page break among them (their fifteenth lines hold text):
   // one page of 150 lines, as the sheet prints them.
   EXPECT_EQ(pages, 0u);
