@@ -29,7 +29,11 @@ const DESKTOP = { width: 1280, height: 900 };
 
 // ---- Exercise files, written as the program writes them ---------------------
 
-const CP437 = { 'é': 0x82, 'â': 0x83, 'à': 0x85, 'ç': 0x87, 'ê': 0x88, 'è': 0x8a, 'î': 0x8c, 'ô': 0x93, 'û': 0x96, '£': 0x9c };
+// The characters above ASCII that a text keeps, and their bytes.
+const KEPT = 'üéâäàçêëèïîÄôöûùÖÜ£áíóúñÑ¿¡ß';
+const CP437 = Object.fromEntries(Array.from(KEPT, (c, i) =>
+  [c, [0x81, 0x82, 0x83, 0x84, 0x85, 0x87, 0x88, 0x89, 0x8a, 0x8b, 0x8c, 0x8e, 0x93, 0x94, 0x96, 0x97,
+    0x99, 0x9a, 0x9c, 0xa0, 0xa1, 0xa2, 0xa3, 0xa4, 0xa5, 0xa8, 0xad, 0xe1][i]]));
 
 function cp437(text) {
   return Array.from(text, (c) => CP437[c] ?? c.charCodeAt(0));
@@ -289,20 +293,40 @@ test('mot placé, symbols, whole words: "Commencer", gaps chosen with Tab and ar
   });
 });
 
-test('a long exercise: pages one after the other, every gap playable, desktop', async (t) => {
+test('ten pages of every character the files keep: laid out, then played to the end, desktop', async (t) => {
+  // Each page: 14 lines, then the empty fifteenth that keeps the page break.
+  const kinds = [' "!$%\'(),-.:;?0123456789', 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz', KEPT];
+  const pages = [];
   const lines = [];
-  for (let p = 0; p < 3; ++p) {
-    for (let l = 0; l < 14; ++l) lines.push(`Page ${p + 1} ligne ${l + 1} : l'élève écrit à la craie.`);
-    lines.push('');
+  for (let p = 0; p < 10; ++p) {
+    const page = [];
+    for (let l = 0; l < 14; ++l) page.push(kinds[(p + l) % 3]);
+    pages.push(page);
+    lines.push(...page, '');
   }
-  const file = writeExercise(dir, 'LONGUE', lines, [], code({ symbols: true, groups: false, reading: false, placed: false }));
+  const file = writeExercise(dir, 'DIXPAGES', lines, [], code({ symbols: true, groups: false, reading: true, tens: 0, placed: false }));
+  assert.ok(fs.statSync(file).size < 100 * 1024);
   await played(t, file, DESKTOP, async (page) => {
-    assert.equal(await page.locator('#texte .page').count(), 3);
+    // The reading shows the text as it stands, page by page.
+    assert.equal(await page.locator('#texte .page').count(), 10);
+    for (let p = 0; p < 10; ++p) {
+      assert.deepEqual((await page.locator('#texte .page').nth(p).locator('.ligne').allTextContents()), pages[p], `page ${p + 1}`);
+    }
+    await page.keyboard.press('Enter');
     const total = await page.locator('#texte .trou').count();
-    for (const w of ['page', 'ligne', 'l', 'élève', 'écrit', 'à', 'la', 'craie']) await propose(page, w);
-    for (let n = 1; n <= 14; ++n) await propose(page, String(n));
-    for (const n of [1, 2, 3]) if (n > 1) await propose(page, String(n));
+    assert.equal(total, countGaps(pages));
+    // Upper case for lower, and the other way round: the same letters.
+    for (const w of ['$', '0123456789', 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
+      'ÜÉÂÄÀÇÊËÈÏÎäÔÖÛÙöü£ÁÍÓÚÑñ', 'ß']) await propose(page, w);
     assert.equal(await page.locator('#fin').isVisible(), true);
     assert.equal((await figures(page))['Mots trouvés'], `${total} sur ${total}`);
+    assert.equal((await figures(page))['Propositions sans résultat'], '0');
   });
 });
+
+// The words of these pages' lines: runs of what is neither blank nor separator.
+function countGaps(pages) {
+  let n = 0;
+  for (const page of pages) for (const line of page) n += (line.match(/[^ "'(\-)%,;:!?¿¡.]+/g) || []).length;
+  return n;
+}
