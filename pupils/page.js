@@ -70,12 +70,13 @@
         for (const run of line.match(/_+|#+|[^_#]+/g) || []) {
           if (run[0] === '_' || run[0] === '#') {
             if (run[0] === '_') ++g;
-            const from = run[0] === '_' ? 0 : gapParts[g].reduce((n, el) => n + Number(el.dataset.to) - Number(el.dataset.from), 0);
+            const from = run[0] === '_' ? 0 : gapParts[g][gapParts[g].length - 1].to;
             const span = document.createElement('span');
             span.className = 'trou';
             span.dataset.g = g;
-            span.dataset.from = from;
-            span.dataset.to = from + run.length;
+            span.from = from;
+            span.to = from + run.length;
+            span.appendChild(document.createTextNode(''));
             gapParts[g].push(span);
             lineEl.appendChild(span);
             continue;
@@ -102,25 +103,43 @@
 
   const hiddenLetter = rules.symbolScreen ? '_' : '\u00a0';
 
+  // Touches only what changed: a proposal may redraw hundreds of gaps.
   function drawGap(g) {
     const letters = ex.letters(g);
     const atEnd = ex.phase === X.END;
-    const placed = rules.placedWord && ex.phase === X.WORK && !ex.found[g];
-    for (const el of gapParts[g]) {
-      const from = Number(el.dataset.from);
-      const to = Number(el.dataset.to);
-      el.textContent = letters.slice(from, to).map((c) => (c === null ? hiddenLetter : c)).join('');
-      el.classList.toggle('trouve', (atEnd || ex.phase === X.WORK) && ex.found[g]);
-      el.classList.toggle('manque', atEnd && !ex.found[g]);
-      el.classList.toggle('choisi', placed && ex.selected === g);
-      if (placed) {
-        el.setAttribute('role', 'button');
-        el.setAttribute('aria-label', 'Trou ' + (g + 1) + (rules.symbolScreen ? ', ' + plural(letters.length, 'lettre', 'lettres') : ''));
-        el.tabIndex = -1;
-      } else {
-        el.removeAttribute('role');
-        el.removeAttribute('aria-label');
-        el.removeAttribute('tabindex');
+    const found = ex.found[g];
+    const placed = rules.placedWord && ex.phase === X.WORK && !found;
+    const className = 'trou' + ((atEnd || ex.phase === X.WORK) && found ? ' trouve' : '') +
+      (atEnd && !found ? ' manque' : '') + (placed && ex.selected === g ? ' choisi' : '');
+    const parts = gapParts[g];
+    for (const el of parts) {
+      const text = letters.slice(el.from, el.to).map((c) => (c === null ? hiddenLetter : c)).join('');
+      // At the end a screen reader is told the missed words too.
+      const missed = atEnd && !found && el === parts[parts.length - 1];
+      if (el.firstChild.data !== text) el.firstChild.data = text;
+      if (el.missed !== missed) {
+        el.missed = missed;
+        if (missed) {
+          const note = document.createElement('span');
+          note.className = 'pour-lecteur';
+          note.textContent = ' (manqué)';
+          el.appendChild(note);
+        } else if (el.lastChild !== el.firstChild) {
+          el.removeChild(el.lastChild);
+        }
+      }
+      if (el.className !== className) el.className = className;
+      if (el.placed !== placed) {
+        el.placed = placed;
+        if (placed) {
+          el.setAttribute('role', 'button');
+          el.setAttribute('aria-label', 'Trou ' + (g + 1) + (rules.symbolScreen ? ', ' + plural(letters.length, 'lettre', 'lettres') : ''));
+          el.tabIndex = -1;
+        } else {
+          el.removeAttribute('role');
+          el.removeAttribute('aria-label');
+          el.removeAttribute('tabindex');
+        }
       }
     }
   }

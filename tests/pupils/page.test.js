@@ -9,7 +9,6 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 
 // The driver comes from `npm ci` in tests/pupils; without it the test says so.
@@ -20,57 +19,13 @@ try {
   chromium = null;
 }
 
-const BINARY = process.env.LACUNIER_BINARY || path.join(__dirname, '..', '..', 'build', 'lacunier');
 const CHROMIUM = chromium && ['/usr/bin/chromium', '/usr/bin/chromium-browser'].find((p) => fs.existsSync(p));
 const SHOTS = process.env.LACUNIER_SCREENSHOTS || path.join(os.tmpdir(), 'lacunier-page-screenshots');
 
 const PHONE = { width: 360, height: 740 };
 const DESKTOP = { width: 1280, height: 900 };
 
-// ---- Exercise files, written as the program writes them ---------------------
-
-// The characters above ASCII that a text keeps, and their bytes.
-const KEPT = 'üéâäàçêëèïîÄôöûùÖÜ£áíóúñÑ¿¡ß';
-const CP437 = Object.fromEntries(Array.from(KEPT, (c, i) =>
-  [c, [0x81, 0x82, 0x83, 0x84, 0x85, 0x87, 0x88, 0x89, 0x8a, 0x8b, 0x8c, 0x8e, 0x93, 0x94, 0x96, 0x97,
-    0x99, 0x9a, 0x9c, 0xa0, 0xa1, 0xa2, 0xa3, 0xa4, 0xa5, 0xa8, 0xad, 0xe1][i]]));
-
-function cp437(text) {
-  return Array.from(text, (c) => CP437[c] ?? c.charCodeAt(0));
-}
-
-// Each byte shifted by the key byte of its place (the key's length standing
-// in for its character 0) and the line's length; a CR is stored as the key
-// byte.
-function scramble(bytes, key) {
-  const n = bytes.length;
-  const m = key.length;
-  return bytes.map((b, idx) => {
-    const r = (idx + 1) % m;
-    const k = r === 0 ? m : key.charCodeAt(r - 1);
-    const v = (b + k + n) % 256;
-    return v === 13 ? k : v;
-  });
-}
-
-function dosLines(lines) {
-  const out = [];
-  for (const l of lines) out.push(...l, 13, 10);
-  return Buffer.from(out);
-}
-
-// A text file NAME.LXO of these lines, and its exercise NAME.LXX with the
-// rules code and the words shown given as "page:line:word" (counted from 1).
-function writeExercise(dir, name, lines, shown, code) {
-  const text = name + '.LXO';
-  fs.writeFileSync(path.join(dir, text),
-    dosLines(lines.map((l, i) => scramble(cp437(i === 0 ? text + l : l), text))));
-  const header = code === null ? text : text + '£' + code;
-  const records = shown.map((s) => '£' + s.split(':').join('£'));
-  fs.writeFileSync(path.join(dir, name + '.LXX'), dosLines([header, ...records].map(cp437)));
-  const out = execFileSync(BINARY, ['--page', path.join(dir, name + '.LXX')], { encoding: 'utf8' });
-  return out.trim();
-}
+const { KEPT, writeExercise } = require('./files.js');
 
 // The rules code: screen, groups, reading, consultations, reading tens,
 // consultation seconds - 1, principle.
@@ -247,7 +202,8 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     assert.deepEqual(await figures(page), {
       'Mots trouvés': '2 sur 4', Propositions: '3', 'Propositions sans résultat': '0', Consultations: '0', Temps: '0:00',
     });
-    assert.deepEqual(await gapTexts(page), ['Le', 'chat', 'le', 'chien']);
+    // The whole text; a screen reader hears which words were missed.
+    assert.deepEqual(await gapTexts(page), ['Le', 'chat (manqué)', 'le (manqué)', 'chien']);
     assert.equal(await page.locator('#texte .trou.manque').count(), 2);
     // Told apart by more than colour.
     const missed = await page.locator('#texte .trou.manque').first().evaluate((e) => getComputedStyle(e).fontStyle);
