@@ -84,6 +84,19 @@ std::string DefaultPageName() {
   return Cp437ToUtf8(page) + ".html";
 }
 
+// A name the program's own files have: a page must not replace a text, an
+// exercise, a word list or the rules settings.
+bool IsProgramFileName(std::string_view path) {
+  std::string_view name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string ext(name.substr(dot));
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext.starts_with("._") || ext == ".LXO" || ext == ".LXD" || ext == ".LXX" || ext == ".LXE" ||
+         ext == ".CFG";
+}
+
 }  // namespace
 
 int MakePupilsPage(int count, const char* const* args) {
@@ -132,6 +145,10 @@ int MakePupilsPage(int count, const char* const* args) {
   if (count == 2 && (path.ends_with('/') || IsHostDirectory(path))) {
     if (!path.ends_with('/')) path += '/';
     path += DefaultPageName();
+  }
+  if (IsProgramFileName(path)) {
+    Complain("\"" + path + "\" est un fichier de LACUNIER : la page ne le remplace pas.");
+    return 1;
   }
   if (int error = WriteHostFile(path, page); error != kDosOk) {
     Complain(WritingComplaint(path, error));

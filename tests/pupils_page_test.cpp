@@ -287,6 +287,8 @@ TEST_F(PageCommandTest, ReadingAndWritingErrorsInFrench) {
       {"RENOMME.LXO", "lacunier : \"RENOMME.LXO\" : Fichier incorrect\n"},
       {"BINAIRE.LXO", "lacunier : \"BINAIRE.LXO\" : Fichier incorrect\n"},
       {"FABLE.LXX absent/page.html", "lacunier : impossible d'écrire \"absent/page.html\" : dossier introuvable.\n"},
+      {"FABLE.LXX FABLE.LXX", "lacunier : \"FABLE.LXX\" est un fichier de LACUNIER : la page ne le remplace pas.\n"},
+      {"FABLE.LXX web/lacunex.cfg", "lacunier : \"web/lacunex.cfg\" est un fichier de LACUNIER : la page ne le remplace pas.\n"},
   };
   if (unreadable) cases.push_back({"ILLISIB.LXX", "lacunier : fichier \"ILLISIB.LXX\" illisible.\n"});
   for (const Case& c : cases) {
