@@ -297,8 +297,16 @@ TEST_F(PageCommandTest, ReadingAndWritingErrorsInFrench) {
     EXPECT_EQ(r.err, c.message) << c.args;
     EXPECT_EQ(r.out, "") << c.args;
   }
-  // No failure touched the page already there.
+  // No failure touched the page already there, nor the exercise.
+  EXPECT_NE(folder_.Read("FABLE.LXX").find("FABLE.LXO"), std::string::npos);
   EXPECT_EQ(folder_.Read("fable.html"), "l'ancienne page");
+}
+
+TEST_F(PageCommandTest, HelpNamesTheOption) {
+  const std::string out = folder_.At(".help");
+  const std::string command = "'" LACUNIER_BINARY "' --help >'" + out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_NE(folder_.Read(".help").find("lacunier --page EXERCICE [SORTIE]"), std::string::npos);
 }
 
 }  // namespace
