@@ -119,7 +119,13 @@ int MakePupilsPage(int count, const char* const* args) {
   SetDriveRoot(folder.empty() ? "." : folder);
   messageKind = 0;
   ReceiveMessage = KeepMessage;
-  OpenName = UpperCase<30>(Cp437(name));
+  // The program only sees names of the 8.3 form: another would never be found.
+  const std::string dosName = Cp437(name);
+  if (!IsValid83Name(UpperCase<255>(dosName).view())) {
+    Complain("\"" + name + "\" n'est pas un nom de fichier de LACUNIER (8 caractères au plus, un point, 3 au plus).");
+    return 1;
+  }
+  OpenName = UpperCase<30>(dosName);
   ResolveBareName();
   TextName = OpenName;
   bool read = ReadDocumentPages();

@@ -283,6 +283,7 @@ TEST_F(PageCommandTest, ReadingAndWritingErrorsInFrench) {
       {"A B C", "Usage : lacunier --page EXERCICE [SORTIE]\n"},
       {"sous/", "lacunier : nom d'exercice manquant dans \"sous/\".\n"},
       {"ABSENT.LXX", "lacunier : fichier \"ABSENT.LXX\" non trouvé.\n"},
+      {"fable-trop-longue.lxx", "lacunier : \"fable-trop-longue.lxx\" n'est pas un nom de fichier de LACUNIER (8 caractères au plus, un point, 3 au plus).\n"},
       {"AUTRE.LXX", "lacunier : fichier \"PERDU.LXO\" non trouvé.\n"},
       {"RENOMME.LXO", "lacunier : \"RENOMME.LXO\" : Fichier incorrect\n"},
       {"BINAIRE.LXO", "lacunier : \"BINAIRE.LXO\" : Fichier incorrect\n"},
@@ -297,7 +298,8 @@ TEST_F(PageCommandTest, ReadingAndWritingErrorsInFrench) {
     EXPECT_EQ(r.err, c.message) << c.args;
     EXPECT_EQ(r.out, "") << c.args;
   }
-  // No failure touched the page already there, nor the exercise.
+  // No failure left a temporary behind, touched the page already there, or the exercise.
+  for (const std::string& name : folder_.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
   EXPECT_NE(folder_.Read("FABLE.LXX").find("FABLE.LXO"), std::string::npos);
   EXPECT_EQ(folder_.Read("fable.html"), "l'ancienne page");
 }
