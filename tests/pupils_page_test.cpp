@@ -230,6 +230,23 @@ TEST_F(PageCommandTest, WritesThePageBesideTheExercise) {
   EXPECT_NE(Embedded(page).find("\"renard\""), std::string::npos);
 }
 
+TEST_F(PageCommandTest, TheSampleExercise) {
+  for (const char* name : {"FABLE.LXO", "FABLE.LXX", "LACUNEX.CFG"})
+    std::filesystem::copy_file(std::string(LACUNIER_SOURCE_DIR "/examples/") + name, folder_.At(name));
+  PageRun r = RunPage("FABLE.LXX");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string page = folder_.Read("fable.html");
+  const std::string json = Embedded(page);
+  // Its header's rules: symbols, whole words, a reading of 60 s, 2
+  // consultations of 5 s, découverte.
+  EXPECT_TRUE(json.starts_with(R"({"rules":{"symbolScreen":true,"letterGroups":false,"placedWord":false,"initialDisplay":true,"displayTens":6,"consultations":2,"consultSeconds":5},)"));
+  EXPECT_NE(json.find(R"("words":["Corbeau","fromage","Renard","langage","Corbeau","ramage","plumage","Corbeau","voix","proie","Renard","flatteur","fromage","Corbeau"])"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"Ma\xC3\xAEtre _______, sur un arbre perch\xC3\xA9,\""), std::string::npos);
+  for (const char* word : {"corbeau", "fromage", "renard", "langage", "ramage", "plumage", "voix", "proie", "flatteur"})
+    EXPECT_EQ(Lower(page).find(word), std::string::npos) << word;
+}
+
 TEST_F(PageCommandTest, ABareNameAndAnOutputOfOnesOwn) {
   WriteExercise("2111451");
   folder_.MakeDirectory("web");
