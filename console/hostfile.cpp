@@ -26,8 +26,17 @@ int WriteHostFile(const std::string& hostPath, std::string_view bytes) {
   if (close(fd) != 0 && error == kDosOk) error = DosErrorOfErrno(errno, kDosWriteFault);
   if (error == kDosOk && rename(temp.c_str(), hostPath.c_str()) != 0)
     error = DosErrorOfErrno(errno, kDosWriteFault);
-  if (error != kDosOk) unlink(temp.c_str());
-  return error;
+  if (error != kDosOk) {
+    unlink(temp.c_str());
+    return error;
+  }
+  // Make the rename itself durable.
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return kDosOk;
 }
 
 bool IsHostDirectory(const std::string& hostPath) {

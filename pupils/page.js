@@ -321,15 +321,23 @@
   });
 
   const dialog = $('confirmer');
+  function giveUp() {
+    ex.giveUp(Date.now());
+    refresh();
+  }
   $('abandonner').addEventListener('click', () => {
+    // A browser without <dialog> asks in its own way.
+    if (typeof dialog.showModal !== 'function') {
+      if (window.confirm($('confirmer-question').textContent)) giveUp();
+      return;
+    }
     dialog.showModal();
     $('confirmer-non').focus();
   });
   $('confirmer-non').addEventListener('click', () => dialog.close());
   $('confirmer-oui').addEventListener('click', () => {
     dialog.close();
-    ex.giveUp(Date.now());
-    refresh();
+    giveUp();
   });
   dialog.addEventListener('close', () => {
     if (ex.phase === X.WORK) $('abandonner').focus();
