@@ -1,6 +1,8 @@
 #include "pupils/pagewriter.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "console/cp437.h"
 #include "documents/textfile.h"
