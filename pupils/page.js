@@ -103,6 +103,15 @@
 
   const hiddenLetter = rules.symbolScreen ? '_' : '\u00a0';
 
+  // "Trou 3 de 5 lettres : c h - - -": its number where gaps are chosen, its
+  // length where the screen shows it, the letters found so far.
+  function gapLabel(g, letters) {
+    let s = rules.placedWord ? 'Trou ' + (g + 1) : 'Trou';
+    if (rules.symbolScreen) s += ' de ' + plural(letters.length, 'lettre', 'lettres');
+    if (letters.some((c) => c !== null)) s += ' : ' + letters.map((c) => (c === null ? '-' : c)).join(' ');
+    return s;
+  }
+
   // Touches only what changed: a proposal may redraw hundreds of gaps.
   function drawGap(g) {
     const letters = ex.letters(g);
@@ -129,17 +138,22 @@
         }
       }
       if (el.className !== className) el.className = className;
-      if (el.placed !== placed) {
-        el.placed = placed;
-        if (placed) {
-          el.setAttribute('role', 'button');
-          el.setAttribute('aria-label', 'Trou ' + (g + 1) + (rules.symbolScreen ? ', ' + plural(letters.length, 'lettre', 'lettres') : ''));
-          el.tabIndex = -1;
-        } else {
+      // A gap to find is read out as such, not as its symbols.
+      const label = ex.phase === X.WORK && !found ? gapLabel(g, letters) : null;
+      if (el.label !== label) {
+        el.label = label;
+        if (label === null) {
           el.removeAttribute('role');
           el.removeAttribute('aria-label');
-          el.removeAttribute('tabindex');
+        } else {
+          el.setAttribute('role', placed ? 'button' : 'img');
+          el.setAttribute('aria-label', label);
         }
+      }
+      if (el.placed !== placed) {
+        el.placed = placed;
+        if (placed) el.tabIndex = -1;
+        else el.removeAttribute('tabindex');
       }
     }
   }

@@ -130,6 +130,9 @@ test('découverte, symbols, whole words: timed reading, consultations running ou
     await propose(page, 'LE');
     assert.deepEqual(await gapTexts(page), ['Le', '____', 'le', '_____']);
     assert.match(await page.locator('#annonce').innerText(), /« le » : 2 mots trouvés/);
+    // A screen reader hears a gap, not its symbols; a found word as it stands.
+    assert.equal(await page.locator('#texte .trou').nth(1).getAttribute('aria-label'), 'Trou de 4 lettres');
+    assert.equal(await page.locator('#texte .trou').nth(0).getAttribute('aria-label'), null);
     await propose(page, 'chienne');
     assert.match(await page.locator('#annonce').innerText(), /rien de nouveau/);
     // Consulting: Tab from the field to the button.
@@ -182,6 +185,8 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     await page.locator('#proposition').fill('CH');
     await page.locator('#proposer').click();
     assert.deepEqual(await gapTexts(page), ['\u00a0\u00a0', '\u00a0\u00a0\u00a0\u00a0', '\u00a0\u00a0', 'ch\u00a0\u00a0\u00a0']);
+    assert.equal(await page.locator('#texte .trou').nth(3).getAttribute('aria-label'), 'Trou 4 : c h - - -');
+    assert.equal(await page.locator('#texte .trou').nth(3).getAttribute('role'), 'button');
     await page.locator('#proposition').fill('ien');
     await page.locator('#proposer').click();
     assert.equal((await gapTexts(page))[3], 'chien');
