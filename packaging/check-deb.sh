@@ -38,7 +38,8 @@ for page in man1/lacunier.1.gz en/man1/lacunier.1.gz; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/$page" \
     >"$dir/page" 2>"$dir/warnings" || fail "man $page exits with $?"
   [ -s "$dir/warnings" ] && fail "man $page warns: $(cat "$dir/warnings")"
-  for section in SYNOPSIS LACUNIER_PRINTER LACUNIER_MOUSE LPDEST LACUNEX.CFG --page; do
+  for section in SYNOPSIS "lacunier $version" LACUNIER_PRINTER LACUNIER_MOUSE LPDEST LACUNEX.CFG \
+                 --page; do
     grep -q -- "$section" "$dir/page" || fail "man $page: nothing about $section"
   done
 done
