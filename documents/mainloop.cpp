@@ -96,12 +96,13 @@ bool ResolveName(Str255& chosen) {
 
 // Gives the document the folder of the chosen name (a typed folder counts
 // from the dialog's) and keeps the name alone, which the exercise header,
-// the save dialogs and the text's key use. False when the folder cannot be
-// held whole (the teacher has been told).
+// the save dialogs and the text's key use. False when there is no name
+// after the folder, or the folder cannot be held whole (the teacher has
+// been told).
 bool PlaceDocument(const Str255& chosen) {
   PathParts parts = SplitPath(ExpandPath(ChosenPath(chosen)));
   OpenName = parts.name + parts.ext;
-  if (parts.dir.size() > Str255::kMax) {
+  if (OpenName.empty() || parts.dir.size() > Str255::kMax) {
     ShowMessage(kMessageNotFound);
     return false;
   }
