@@ -163,7 +163,8 @@ bool OpenDocumentFile(bool first) {
   if (error != kDosOk && error != kDosAccessDenied && first && !OpenName.empty()) {
     for (char last : {'E', 'X'}) {
       OpenName[OpenName.size() - 1] = last;
-      if ((error = OpenAsDocument(OpenName)) == kDosOk) break;
+      error = OpenAsDocument(OpenName);
+      if (error == kDosOk || error == kDosAccessDenied) break;
     }
   }
   if (error != kDosOk) {
