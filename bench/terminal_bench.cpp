@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 #include "console/mouse.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "support/pty.h"
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -491,6 +492,18 @@ int CreateTemporary(const std::string& hostDir, std::string& path) {
 
 namespace {
 
+// Whether hostPath is a symbolic link; target is then the file the link
+// leads to, all links followed.
+bool LinkTarget(const std::string& hostPath, std::string& target) {
+  struct stat st {};
+  if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  char* real = realpath(hostPath.c_str(), nullptr);
+  if (real == nullptr) return false;
+  target = real;
+  std::free(real);
+  return true;
+}
+
 // Finds the folder of a file path and the entry its 8.3 name stands for;
 // badName is the code for a last component that cannot be a file name.
 struct FileTarget {
@@ -539,16 +552,18 @@ int FileCreate(TextFile& f, std::string_view dosPath) {
   FileTarget t;
   if (int error = LocateFile(dosPath, kDosPathNotFound, t); error != kDosOk) return error;
   const Found& found = t.found;
-  const std::string& hostDir = t.loc.hostDir;
   if (found.kind == EntryKind::Directory || found.kind == EntryKind::Other) return kDosAccessDenied;
   if (found.kind == EntryKind::File && !Writable(found)) return kDosAccessDenied;
   auto s = std::make_unique<TextFileState>();
   s->writing = true;
-  s->hostDir = hostDir;
+  s->hostDir = t.loc.hostDir;
   // An existing file is replaced under its own host name; a new one gets the
-  // upper-case 8.3 name.
-  s->finalPath = found.kind == EntryKind::File ? found.hostPath : JoinHost(hostDir, Cp437ToUtf8(t.name));
-  s->fd = CreateTemporary(hostDir, s->tempPath);
+  // upper-case 8.3 name. A symbolic link stays: the file it leads to is the
+  // one replaced, from a temporary in that file's own folder.
+  s->finalPath = found.kind == EntryKind::File ? found.hostPath : JoinHost(s->hostDir, Cp437ToUtf8(t.name));
+  if (found.kind == EntryKind::File && LinkTarget(found.hostPath, s->finalPath))
+    s->hostDir = s->finalPath.substr(0, s->finalPath.rfind('/'));
+  s->fd = CreateTemporary(s->hostDir, s->tempPath);
   if (s->fd < 0) return DosErrorOfErrno(errno, kDosAccessDenied);
   if (found.kind == EntryKind::File) fchmod(s->fd, found.st.st_mode & 07777);
   f.state = std::move(s);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/dos.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "documents/mainloop.h"
 #include "pupils/pagecommand.h"
 

@@ -9,6 +9,7 @@
 #include "console/title.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
+#include "documents/message.h"
 #include "documents/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
@@ -75,22 +76,37 @@ void DrawChoosingScreen() {
 }
 
 // Looks the chosen name up as typed, then with the extensions a document may
-// have; false when nothing exists and the teacher declines a new text.
-bool ResolveName() {
-  TextName = OpenName;
-  IsNewText = !FileExists(OpenName);
-  if (!TextName.contains('.')) {
+// have, where the dialog looked it up; false when nothing exists and the
+// teacher declines a new text.
+bool ResolveName(Str255& chosen) {
+  const Str255 typed = chosen;
+  IsNewText = !FileExists(chosen);
+  if (!typed.contains('.')) {
     for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
       if (!IsNewText) break;
-      OpenName = TextName.view() + ext;
-      IsNewText = !FileExists(OpenName);
+      chosen = typed.view() + ext;
+      IsNewText = !FileExists(chosen);
     }
     // A new document from a bare name is named with ".LXD".
-    if (IsNewText) OpenName = TextName.view() + ".LXD";
+    if (IsNewText) chosen = typed.view() + ".LXD";
   }
-  if (IsNewText &&
-      !AskYesNo(Cp437("Créer nouveau texte : ") + TextName.view() + " O/N ?"))
+  return !IsNewText ||
+         AskYesNo(Cp437("Créer nouveau texte : ") + typed.view() + " O/N ?");
+}
+
+// Gives the document the folder of the chosen name (a typed folder counts
+// from the dialog's) and keeps the name alone, which the exercise header,
+// the save dialogs and the text's key use. False when there is no name
+// after the folder, or the folder cannot be held whole (the teacher has
+// been told).
+bool PlaceDocument(const Str255& chosen) {
+  PathParts parts = SplitPath(ExpandPath(ChosenPath(chosen)));
+  OpenName = parts.name + parts.ext;
+  if (OpenName.empty() || parts.dir.size() > Str255::kMax) {
+    ShowMessage(kMessageNotFound);
     return false;
+  }
+  DocumentDir = parts.dir;
   TextName = OpenName;
   return true;
 }
@@ -117,9 +133,13 @@ void EditPass() {
   SetTextColour(7);
   SetBackground(1);
   DrawFrame(2, 1, 22, 78, false, DocumentTitle);
+  // A word list taken from another folder moves neither the document nor
+  // the folder that the save dialogs and the next document start from.
+  const Str255 dialogDir = WorkDir;
   Editing = true;
   EditTextStore(TextChanged, MarksChanged);
   Editing = false;
+  WorkDir = dialogDir;
   SaveTextArea();
 }
 
@@ -154,6 +174,7 @@ void ResetProgramState() {
   TextStore = TextStoreRecord();
   PageGrid = PageGridRecord();
   ClearRecordTable();
+  DocumentDir.clear();
   OpenName.clear();
   TextName.clear();
   ExerciseName.clear();
@@ -232,12 +253,13 @@ void SaveEmergencyCopy() {
     std::string stem = std::string(name.substr(0, 8 - suffix.size())) + suffix;
     std::string text = stem + ".LXO";
     std::string exercise = stem + ".LXE";
-    if (FileExists(text) || FileExists(exercise)) continue;
+    const std::string dir(DocumentDir.view());
+    if (FileExists(dir + text) || FileExists(dir + exercise)) continue;
     // The header of the exercise names the copy of the text, and the copy is
     // scrambled with its own name, so both load back as they are.
     TextName = text;
-    WriteTextFile(WorkDir.view() + text, text);
-    WriteExerciseFile(WorkDir.view() + exercise);
+    WriteTextFile(dir + text, text);
+    WriteExerciseFile(dir + exercise);
     return;
   }
 }
@@ -251,13 +273,11 @@ void RunLacunier() {
     ExerciseName = "";
     Str255 name;
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
-    OpenName = name;
     ExerciseRules.initialDisplay = true;
     RulesAttached = false;
     TextStore.LineCount = 0;
     ClearRecordTable();
-    if (!ResolveName()) continue;
-    if (!LoadDocument()) continue;
+    if (!ResolveName(name) || !PlaceDocument(name) || !LoadDocument()) continue;
     DocumentOpen = true;
     EditPass();
     RunMenu();

@@ -15,16 +15,16 @@ bool AskYesNo(std::string_view prompt);
 // run the program many times in one process.
 void ResetProgramState();
 
-// Loads the document OpenName names (nothing when IsNewText) page by page
-// into the text store, as the main loop does; false when it could not be
-// read (the teacher has been told).
+// Loads the document OpenName names in DocumentDir (nothing when
+// IsNewText) page by page into the text store, as the main loop does; false
+// when it could not be read (the teacher has been told).
 bool ReadDocumentPages();
 
 // Whether the document has unsaved changes (text, marks or attached rules).
 bool DocumentDirty();
 
 // When the program is told to end with unsaved changes: writes the document
-// beside itself, in WorkDir, as a text NAME_n.LXO and its exercise
+// beside itself, in DocumentDir, as a text NAME_n.LXO and its exercise
 // NAME_n.LXE (n the first number that overwrites no file), so that both are
 // listed by the open dialog and load back.
 void SaveEmergencyCopy();

@@ -1,5 +1,5 @@
 // The terminal input decoder, on byte strings as terminals send them.
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "support/pty.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,5 @@
 // The terminal back end: shows the screen memory on the user's terminal
-// through ncursesw and reads the terminal's bytes itself (console/keydecoder.h)
+// through ncursesw and reads the terminal's bytes itself (console/terminal/keydecoder.h)
 // to feed the keyboard and the mouse driver.
 #pragma once
 

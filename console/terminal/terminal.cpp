@@ -2,7 +2,7 @@
 // terminal from its TERM and sends only what changed; input is read from the
 // terminal's descriptor with poll() and decoded by our own KeyDecoder, because
 // ncurses' key and mouse layers cannot report Shift+Enter and lose drags.
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -26,7 +26,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
