@@ -183,9 +183,10 @@ struct PageRun {
 
 class PageCommandTest : public docfiles::DriveTest {
  protected:
-  PageRun RunPage(const std::string& args) {
+  // limits: shell commands run first (ulimit).
+  PageRun RunPage(const std::string& args, const std::string& limits = "") {
     const std::string out = folder_.At(".out"), err = folder_.At(".err");
-    const std::string command = "cd '" + folder_.path() + "' && '" LACUNIER_BINARY "' --page " + args +
+    const std::string command = "cd '" + folder_.path() + "' && " + limits + "'" LACUNIER_BINARY "' --page " + args +
                                 " >'" + out + "' 2>'" + err + "' </dev/null";
     int status = std::system(command.c_str());
     return {WEXITSTATUS(status), folder_.Read(".out"), folder_.Read(".err")};
@@ -319,6 +320,18 @@ TEST_F(PageCommandTest, ReadingAndWritingErrorsInFrench) {
   for (const std::string& name : folder_.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
   EXPECT_NE(folder_.Read("FABLE.LXX").find("FABLE.LXO"), std::string::npos);
   EXPECT_EQ(folder_.Read("fable.html"), "l'ancienne page");
+}
+
+TEST_F(PageCommandTest, AFullDiskLeavesTheOlderPageWhole) {
+  WriteExercise("2111451");
+  folder_.Write("fable.html", "l'ancienne page");
+  // Files of at most 8 blocks, and the signal of a file too large ignored:
+  // the write fails as on a full disk.
+  PageRun r = RunPage("FABLE.LXX", "trap '' XFSZ; ulimit -f 8; ");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "lacunier : impossible d'écrire \"fable.html\" : disque plein.\n");
+  EXPECT_EQ(folder_.Read("fable.html"), "l'ancienne page");
+  for (const std::string& name : folder_.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
 }
 
 TEST_F(PageCommandTest, HelpNamesTheOption) {
