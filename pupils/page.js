@@ -266,7 +266,8 @@
     drawText();
     drawStatus(now);
     if (phase === X.READING) {
-      $('commencer').focus();
+      // The text is to be read from its start: focus must not scroll it away.
+      $('commencer').focus({ preventScroll: true });
       const left = ex.secondsLeft(now);
       announce(left === null ? 'Lecture du texte.' : 'Lecture du texte : ' + plural(left, 'seconde', 'secondes') + '.');
     } else if (phase === X.WORK) {
@@ -274,7 +275,7 @@
       else if (drawnPhase !== null) announce('À vous : ' + instructions());
       input.focus();
     } else if (phase === X.CONSULTING) {
-      $('reprendre').focus();
+      $('reprendre').focus({ preventScroll: true });
       announce('Consultation du texte : ' + plural(rules.consultSeconds, 'seconde', 'secondes') + '. Échap pour reprendre.');
     } else {
       const r = drawResults(now);
