@@ -60,7 +60,7 @@ async function open(t, file, viewport) {
   if (!browser) {
     const missing = chromium ? 'Chromium is not installed (.ci/install-deps installs it)'
       : 'playwright-core is not installed (npm ci in tests/pupils)';
-    if (process.env.CI) assert.fail(missing);
+    if (process.env.CI || process.env.LACUNIER_CI) assert.fail(missing);
     t.skip(missing);
     return null;
   }
