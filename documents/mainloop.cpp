@@ -278,16 +278,16 @@ void SaveEmergencyCopy() {
     FinishEditBuffer();
     SplitEditBuffer();
   }
-  const Str255 keptName = TextName;
-  std::string_view name = keptName.view().substr(0, keptName.view().find('.'));
-  if (name.empty()) name = "SECOURS";
+  // A name typed with its folder (COURS\FABLE.LXO) names the document's
+  // folder, as it does when the document is saved.
+  const PathParts parts = SplitPath(TextName.view());
+  const std::string folder = parts.dir.empty() ? WorkDir.str() : parts.dir;
+  const std::string name = parts.name.empty() ? "SECOURS" : parts.name;
   // The document's folder first; when it cannot be written (read-only,
   // removed, full), the folder the program was started in, then the home
   // folder.
-  if (WriteEmergencyCopyIn(WorkDir.view(), name) == CopyOutcome::Written) return;
-  if (ExpandPath(WorkDir.view()) != ExpandPath("") &&
-      WriteEmergencyCopyIn("", name) == CopyOutcome::Written)
-    return;
+  if (WriteEmergencyCopyIn(folder, name) == CopyOutcome::Written) return;
+  if (ExpandPath(folder) != ExpandPath("") && WriteEmergencyCopyIn("", name) == CopyOutcome::Written) return;
   if (MoveDriveToHome()) WriteEmergencyCopyIn("", name);
 }
 
