@@ -18,11 +18,14 @@ unscramble "$examples/FABLE.LXO" FABLE.LXO | sed '1s/^FABLE\.LXO//' | perl -0pe 
   >"$dir/fable.lines"
 
 # start NAME: the program in a pane of its own in $work, its pid in
-# $dir/NAME.pid, the sample fable open.
+# $dir/NAME.pid, the intro ended.
 start() {
   t new-session -d -s "$1" -x 80 -y 25 -c "$work" \
     "sh -c 'echo \$\$ >\"$dir/$1.pid\"; exec \"$program\"'; echo PROGRAM-ENDED \$?; sleep 600"
   t send-keys -t "$1" ' '
+}
+# open_fable NAME: once the open dialog shows, the sample fable opened.
+open_fable() {
   poll pane_shows "$1" "FICHIER : ...." || fatal "$1: no open dialog"
   t send-keys -t "$1" -l 'FABLE'
   t send-keys -t "$1" Enter
@@ -61,6 +64,8 @@ while [ $round -le ${ROUNDS:-10} ]; do
   cp "$examples/FABLE.LXO" "$examples/FABLE.LXX" "$work/"
   start first
   start second
+  open_fable first
+  open_fable second
   t send-keys -t first -l "Premier $round "
   t send-keys -t second -l "Second $round "
   poll pane_shows first "Premier $round LE CORBEAU" || fatal "first: the typing never showed"
