@@ -17,9 +17,9 @@ constexpr int kDosAccessDenied = 5;
 constexpr int kDosInvalidHandle = 6;
 constexpr int kDosInvalidDrive = 15;
 constexpr int kDosNoMoreFiles = 18;
-constexpr int kDosFileExists = 80;
 constexpr int kDosWriteFault = 29;
 constexpr int kDosReadFault = 30;
+constexpr int kDosFileExists = 80;
 constexpr int kDosDiskFull = 101;
 constexpr int kDosFileNotOpen = 103;
 
