@@ -4,6 +4,7 @@
 #include "console/scripted.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -60,7 +61,8 @@ class ScriptedBackend final : public Backend {
   bool Feed(bool waiting) {
     while (next_ < script_.steps.size() && InputIdle() && now_ >= dueMs_) {
       const auto& step = script_.steps[next_];
-      if (!waiting && !afterWait_ && step.front().kind == Script::Event::Marker) return false;
+      const bool atWait = step.front().kind == Script::Event::Marker || step.front().kind == Script::Event::Action;
+      if (!waiting && !afterWait_ && atWait) return false;
       ++next_;
       lastFeedMs_ = now_;
       bool gaveInput = false;
@@ -84,6 +86,9 @@ class ScriptedBackend final : public Backend {
           case Script::Event::Hangup:
             RunHangupHandler();
             throw ScriptedStop{true, 0};
+          case Script::Event::Action:
+            e.action();
+            break;
         }
       }
       if (gaveInput) {
@@ -219,6 +224,14 @@ Script& Script::Wait(int ms) {
 Script& Script::Hangup() {
   Event e;
   e.kind = Event::Hangup;
+  Add(e);
+  return *this;
+}
+
+Script& Script::Do(std::function<void()> action) {
+  Event e;
+  e.kind = Event::Action;
+  e.action = std::move(action);
   Add(e);
   return *this;
 }

@@ -123,7 +123,7 @@ void ReadRecords() {
   }
   // The records read so far are kept; a file that failed once is not read
   // further. One more key, as after the message: ESC stops the program.
-  if (failed) AwaitKeyAfterMessage();
+  if (failed) AwaitKeyAfterMessage(kMessageUnreadable);
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.

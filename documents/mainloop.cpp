@@ -43,7 +43,7 @@ void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 void StartUp() {
   ResetProgramState();
   MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintText;
+  PrintTextHook = PrintAndReport;
   ShowRulesHook = ShowRules;
   WorkDir = "";
   PrinterOpen();
@@ -219,6 +219,20 @@ bool ReadDocumentPages() {
 
 bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
 
+bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }
+
+void PrintAndReport() {
+  if (PrintText()) return;
+  // The message covers the middle of the editor's frame: it is put back as
+  // it was, and the editor goes on where it was.
+  const uint8_t attribute = TextAttribute();
+  SaveTextArea();
+  ShowMessage(kMessageCannotPrint);
+  RestoreTextArea();
+  FullWindow();
+  SetTextAttribute(attribute);
+}
+
 bool AskYesNo(std::string_view prompt) {
   SetTextColour(0);
   SetBackground(7);
@@ -240,28 +254,61 @@ bool AskYesNo(std::string_view prompt) {
   return answer == 'O';
 }
 
-void SaveEmergencyCopy() {
-  if (!DocumentOpen || !DocumentDirty()) return;
-  if (Editing) {
-    FinishEditBuffer();
-    SplitEditBuffer();
-  }
-  std::string_view name = TextName.view().substr(0, TextName.view().find('.'));
-  if (name.empty()) name = "SECOURS";
+namespace {
+
+enum class CopyOutcome { Written, FolderRefused };
+
+// Writes the copy as NAME_n.LXO and NAME_n.LXE in folder dir, n the first
+// number whose two names nobody has. Each name is taken before it is
+// written, so that two programs stopped at the same moment never write over
+// each other's copy.
+CopyOutcome WriteEmergencyCopyIn(std::string_view dir, std::string_view name) {
   for (int n = 1; n <= 99; ++n) {
     std::string suffix = "_" + std::to_string(n);
     std::string stem = std::string(name.substr(0, 8 - suffix.size())) + suffix;
     std::string text = stem + ".LXO";
     std::string exercise = stem + ".LXE";
-    const std::string dir(DocumentDir.view());
-    if (FileExists(dir + text) || FileExists(dir + exercise)) continue;
+    const std::string textPath = std::string(dir) + text;
+    const std::string exercisePath = std::string(dir) + exercise;
+    int taken = FileReserve(textPath);
+    if (taken == kDosFileExists) continue;
+    if (taken != kDosOk) return CopyOutcome::FolderRefused;
+    taken = FileReserve(exercisePath);
+    if (taken != kDosOk) {
+      FileErase(textPath);
+      if (taken == kDosFileExists) continue;
+      return CopyOutcome::FolderRefused;
+    }
     // The header of the exercise names the copy of the text, and the copy is
     // scrambled with its own name, so both load back as they are.
     TextName = text;
-    WriteTextFile(dir + text, text);
-    WriteExerciseFile(dir + exercise);
-    return;
+    if (WriteTextFile(textPath, text) && WriteExerciseFile(exercisePath)) return CopyOutcome::Written;
+    FileErase(textPath);
+    FileErase(exercisePath);
+    return CopyOutcome::FolderRefused;
   }
+  return CopyOutcome::FolderRefused;
+}
+
+}  // namespace
+
+void SaveEmergencyCopy() {
+  if (!WorkUnsaved()) return;
+  if (Editing) {
+    FinishEditBuffer();
+    SplitEditBuffer();
+  }
+  // A copy: writing a copy renames the text, and a refused folder is
+  // followed by another try under the same name.
+  std::string name(TextName.view().substr(0, TextName.view().find('.')));
+  if (name.empty()) name = "SECOURS";
+  const std::string folder(DocumentDir.view());
+  // The document's folder first; when it cannot be written (read-only,
+  // removed, full), the folder the program was started in, then the home
+  // folder.
+  if (WriteEmergencyCopyIn(folder, name) == CopyOutcome::Written) return;
+  if (ExpandPath(folder) != ExpandPath("") && WriteEmergencyCopyIn("", name) == CopyOutcome::Written) return;
+  if (MoveDriveToHome()) WriteEmergencyCopyIn("", name);
 }
 
 void RunLacunier() {

@@ -4,6 +4,7 @@
 #include "console/mouse.h"
 #include "console/screenarea.h"
 #include "documents/document.h"
+#include "documents/mainloop.h"
 
 namespace {
 
@@ -23,8 +24,15 @@ void WriteFileMessage(std::string_view what) {
 
 MessageReceiver ReceiveMessage = nullptr;
 
-void AwaitKeyAfterMessage() {
-  if (ReceiveMessage == nullptr && ReadKey() == 27) StopProgram();
+void AwaitKeyAfterMessage(int kind) {
+  if (ReceiveMessage == nullptr && ReadKey() == 27 && EscapeStops(kind)) StopProgram();
+}
+
+bool EscapeStops(int kind) {
+  // Only a document that could not be loaded offers to quit; a failed save
+  // or print, or missing rules, happen to a document that is still there.
+  // Whatever the message, ESC never throws away unsaved work.
+  return (kind == kMessageNotFound || kind == kMessageUnreadable) && !WorkUnsaved();
 }
 
 void ShowMessage(int kind) {
@@ -49,6 +57,9 @@ void ShowMessage(int kind) {
     case kMessageUnreadable:
       WriteFileMessage(" ILLISIBLE. ");
       break;
+    case kMessageCannotPrint:
+      WriteText("                           IMPRESSION IMPOSSIBLE.");
+      break;
     default:
       break;
   }
@@ -58,9 +69,7 @@ void ShowMessage(int kind) {
   // A click never stops the program; of a key only its first character is
   // taken, so an extended key (0 first) is never ESC.
   if (KeyWaiting()) {
-    // After a failed save the document is still unsaved: ESC must not
-    // throw it away, so it only closes the message.
-    if (ReadKey() == 27 && kind != kMessageCannotSave) StopProgram();
+    if (ReadKey() == 27 && EscapeStops(kind)) StopProgram();
     return;
   }
   // The click is over only when the button is up: the next screen must not

@@ -395,8 +395,10 @@ TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
     bool textChanged = false, marksChanged = false;
     std::string text;
     int opened = kDosOk;
+    // Each failed printout is told; ESC on the message only closes it.
     Script script;
-    script.Ext(scan::F10).Type("x").Ext(scan::F3).Ext(scan::F10).Ext(scan::F3).Type("y").Esc();
+    script.Ext(scan::F10).Mark("told").Esc().Type("x").Ext(scan::F3).Ext(scan::F10).Key(' ');
+    script.Ext(scan::F3).Type("y").Esc();
     RunResult r = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::File, path);
       opened = PrinterOpen();
@@ -404,12 +406,14 @@ TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
       EditBuffer.attributes.assign(std::string(3, Unmarked));
       EditBuffer.cursor = 0;
       FrameTitle = "T";
-      PrintTextHook = PrintText;
+      PrintTextHook = PrintAndReport;
       EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
       PrintTextHook = nullptr;
       text = EditBuffer.text.view();
     });
     EXPECT_NE(opened, kDosOk) << path;
+    EXPECT_TRUE(Shows(r.marks["told"], 14, "IMPRESSION IMPOSSIBLE.")) << path;
+    EXPECT_FALSE(r.exited) << path;
     EXPECT_FALSE(r.scriptEnded) << path;  // Esc reached the editor
     EXPECT_EQ(text, "xymot\x14") << path;
     EXPECT_FALSE(std::filesystem::exists(missing)) << path;
