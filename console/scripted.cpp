@@ -28,7 +28,9 @@ class ScriptedBackend final : public Backend {
       : script_(script), options_(options), result_(result) {}
 
   void Poll(int waitMs) override {
-    bool waiting = waitMs > 0;
+    bool waiting = waitMs != 0;
+    // Virtual time: a wait until input passes a second at a time.
+    if (waitMs < 0) waitMs = 1000;
     if (Feed(waiting) || !waiting) return;
     // The script has run out only once the program has also taken every
     // key and mouse event it was given: a mouse query while a key waits

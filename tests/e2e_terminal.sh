@@ -80,7 +80,7 @@ leave_program
 # only_colours N fg|bg ALLOWED: every cell of row N has one of the colours.
 only_colours() {
   have=$(cells "$1" "$2")
-  [ -z "$(printf %s "$have" | tr -d -- "$3")" ] || fail "row $1 has $2 colours other than $3: $have"
+  [ -z "$(printf %s "$have" | tr -d -- "_$3")" ] || fail "row $1 has $2 colours other than $3: $have"
 }
 lacunier_start "$2" "" h
 if [ $linux = yes ]; then
