@@ -152,7 +152,7 @@ void RunMenu() {
 
 void ResetProgramState() {
   TextStore = TextStoreRecord();
-  PageGrid = PageGridRecord();
+  ClearPageGrid();
   ClearRecordTable();
   OpenName.clear();
   TextName.clear();
