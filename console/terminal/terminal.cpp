@@ -425,7 +425,9 @@ static void Suspend(TerminalBackend& backend, TerminalBackend::State& s) {
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   sigaction(SIGTSTP, &dfl, &ours);
-  raise(SIGTSTP);  // stops here until SIGCONT
+  // SIGSTOP, not SIGTSTP raised again: a process group that has no parent
+  // in its session (a program run by tmux itself) has its SIGTSTP dropped.
+  kill(getpid(), SIGSTOP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
   tcsetattr(s.in, TCSADRAIN, &s.raw);
   WriteRaw(s.out, s.modesOn);
