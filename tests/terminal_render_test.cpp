@@ -372,6 +372,27 @@ TEST_F(TerminalRender, ModesAreSetAndPutBack) {
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
 }
 
+// Without an alternate screen (the Linux console, vt100) what was drawn last
+// stays above the shell's prompt: the screen the program ends on must have
+// been sent before the terminal is let go.
+TEST_F(TerminalRender, WithoutAnAlternateScreenTheLastScreenIsSentAtTheEnd) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    ResetConsole();
+    Start(term);
+    WriteText("Abandonner les modifications (O/N) ?");
+    Present();
+    ASSERT_EQ(vt_.Row(1, 11), "Abandonner ");
+    SetWindow(1, 1, kScreenColumns, kScreenRows);
+    SetTextColour(7);
+    SetBackground(0);
+    ClearWindow();  // as the program's stop does, then it ends
+    backend_.Stop();
+    vt_.Feed(pty_.Take());
+    EXPECT_EQ(vt_.Row(1, 11), std::string(11, ' ')) << "the cleared screen reached the terminal";
+  }
+}
+
 TEST_F(TerminalRender, TypedKeysAndClicksReachTheConsole) {
   Start();
   ASSERT_TRUE(ResetMouse());
