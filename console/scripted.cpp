@@ -28,6 +28,7 @@ class ScriptedBackend final : public Backend {
       : script_(script), options_(options), result_(result) {}
 
   void Poll(int waitMs) override {
+    if (options_.onShow) options_.onShow();
     bool waiting = waitMs != 0;
     // Virtual time: a wait until input passes a second at a time.
     if (waitMs < 0) waitMs = 1000;
@@ -44,7 +45,10 @@ class ScriptedBackend final : public Backend {
     Feed(waiting);
   }
 
-  void Sleep(int ms) override { now_ += static_cast<uint64_t>(ms); }
+  void Sleep(int ms) override {
+    if (options_.onShow) options_.onShow();
+    now_ += static_cast<uint64_t>(ms);
+  }
   uint64_t Milliseconds() override { return now_; }
   uint32_t TimeSeed() override { return options_.seed; }
   void Bell() override { ++result_.bells; }

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -24,6 +26,9 @@
 #include "console/mouse.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/terminal.h"
+#include "console/scripted.h"
+#include "documents/mainloop.h"
+#include "support/host_folder.h"
 #include "support/pty.h"
 
 namespace {
@@ -483,6 +488,19 @@ class RendererCheck {
     vt_.Feed(out);
     return out;
   }
+  // Renders a display of the program.
+  void ShowDisplay(const Display& d) {
+    std::memcpy(cells_.data(), d.cells, kScreenBytes);
+    Display mine = d;
+    mine.cells = cells_.data();
+    std::string out;
+    renderer_.Render(mine, out);
+    vt_.Feed(out);
+  }
+  void Resize(int columns, int rows) {
+    vt_.Resize(columns, rows);
+    renderer_.Resize(rows, columns);
+  }
   // The cells that differ from the screen memory, described.
   std::string Differences(bool mono = false) const {
     std::string why;
@@ -615,6 +633,49 @@ TEST(Renderer, RandomChangesShowAsTheScreenMemoryOnEveryTerminal) {
             << "nothing changed, nothing sent";
       }
     }
+  }
+}
+
+// The real program's screens (typing, scrolling, the exercise view, the
+// menu, dialogs, a resize), each as the program shows it, rendered on each
+// terminal description.
+TEST(Renderer, TheProgramsScreensShowAsTheScreenMemory) {
+  for (const Variant& v : kVariants) {
+    RendererCheck check(v, kScreenColumns, kScreenRows);
+    if (!check.ok()) continue;
+    SCOPED_TRACE(v.name);
+    HostFolder folder;
+    for (const char* name : {"FABLE.LXO", "FABLE.LXX", "LACUNEX.CFG"}) {
+      std::ifstream in(std::string(LACUNIER_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+      folder.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    Script s;
+    s.Key(' ').Type("FABLE").Enter();
+    s.Type("Il pleut sur la ville. ");
+    for (int k = 0; k < 20; ++k) s.Ext(scan::Down);
+    s.Ext(scan::End).Type(" Fin du vers.").Key(8).Key(8);
+    for (int k = 0; k < 20; ++k) s.Ext(scan::Up);
+    s.Ext(scan::Right).Ext(scan::Right).Ext(scan::Del).Ext(scan::Del).Type("xy");
+    s.Ext(scan::PgDn).Ext(scan::PgDn).Ext(scan::PgUp).Ext(scan::CtrlEnd).Ext(scan::CtrlHome);
+    s.Ext(scan::F3).Enter().Ext(scan::CtrlRight).Enter().Ext(scan::F4).Ext(scan::F4);
+    s.Ext(scan::F1).Esc().Ext(scan::F3);
+    s.Esc().Ext(scan::F2).Esc().Esc().Key('n').Esc().Esc().Key('o').Esc();
+    std::string failure;
+    int shown = 0;
+    RunOptions o;
+    o.drive = folder.path();
+    o.onShow = [&] {
+      if (!failure.empty()) return;
+      if (++shown == 60) check.Resize(100, 30);
+      Display d = CurrentDisplay();
+      check.ShowDisplay(d);
+      failure = check.Differences(d.monochrome);
+      if (failure.empty()) failure = check.Beyond(shown >= 60 ? 100 : 80, shown >= 60 ? 30 : 25);
+      if (!failure.empty()) failure += " at screen " + std::to_string(shown);
+    };
+    RunScripted(s, [] { RunLacunier(); }, o);
+    EXPECT_EQ(failure, "");
+    EXPECT_GT(shown, 100);
   }
 }
 
