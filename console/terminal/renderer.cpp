@@ -250,14 +250,20 @@ void Renderer::AppendColour(bool fg, int colour, std::string& out) const {
   out += s;
 }
 
+// A blank's text colour is not seen, nor its boldness or blinking; in
+// monochrome its underline and reverse are.
+static bool AnyTextColour(uint32_t look) { return (look & 0xFF) == ' ' && !(look & kMonoLook); }
+static uint8_t AttributesSeen(uint32_t look) {
+  if ((look & 0xFF) != ' ') return kBold | kBlink | kUnderline | kReverse;
+  return (look & kMonoLook) ? kUnderline | kReverse : 0;
+}
+
 // True when the pen as it stands shows the look.
 bool Renderer::PenFits(Look l) const {
   if (!m_.penKnown) return false;
   Pen want = PenOf(l);
-  bool blank = Blank(l);
-  bool anyFg = blank && !(l & kMonoLook);
-  uint8_t care = blank ? ((l & kMonoLook) ? kUnderline | kReverse : 0)
-                       : static_cast<uint8_t>(kBold | kBlink | kUnderline | kReverse);
+  bool anyFg = AnyTextColour(l);
+  uint8_t care = AttributesSeen(l);
   return (anyFg || m_.pen.fg == want.fg) && m_.pen.bg == want.bg &&
          ((m_.pen.attrs ^ want.attrs) & care) == 0;
 }
@@ -265,12 +271,10 @@ bool Renderer::PenFits(Look l) const {
 // Sets the pen a look needs, leaving alone what that look does not show (a
 // blank's text colour).
 void Renderer::SetPen(Look l, std::string& out) {
-  Pen want = PenOf(l);
-  bool blank = Blank(l);
-  bool anyFg = blank && !(l & kMonoLook);
-  uint8_t care = blank ? ((l & kMonoLook) ? kUnderline | kReverse : 0)
-                       : static_cast<uint8_t>(kBold | kBlink | kUnderline | kReverse);
   if (PenFits(l)) return;
+  Pen want = PenOf(l);
+  bool anyFg = AnyTextColour(l);
+  uint8_t care = AttributesSeen(l);
   Pen cur = m_.pen;
   std::size_t from = out.size();
   bool reset = !m_.penKnown || (cur.attrs & ~want.attrs & care) != 0 ||
