@@ -569,15 +569,23 @@ void Renderer::Scroll(const Look* want, std::string& out) {
   }
   out += Expand(caps_.csr, 0, rows_ - 1);
   m_.row = m_.column = -1;
+  // What the rows scrolled in show: blanks in the pen's background where
+  // erasing paints it, in the default one elsewhere (some terminals take the
+  // pen's underline and reverse too).
+  Look fill = kUnknown;
+  if (mono_ && m_.penKnown && (m_.pen.attrs & (kUnderline | kReverse)) == 0)
+    fill = ' ' | kMonoLook;
+  else if (!mono_ && caps_.bce && m_.penKnown && m_.pen.bg >= 0)
+    fill = ' ' | static_cast<uint32_t>(m_.pen.bg << 4) << 8;
   Look* cells = m_.cells.data();
   if (k > 0) {
     for (int r = bestBottom; r >= bestTop + k; --r)
       std::copy(cells + (r - k) * kColumns, cells + (r - k + 1) * kColumns, cells + r * kColumns);
-    std::fill(cells + bestTop * kColumns, cells + (bestTop + k) * kColumns, kUnknown);
+    std::fill(cells + bestTop * kColumns, cells + (bestTop + k) * kColumns, fill);
   } else {
     for (int r = bestTop; r <= bestBottom + k; ++r)
       std::copy(cells + (r - k) * kColumns, cells + (r - k + 1) * kColumns, cells + r * kColumns);
-    std::fill(cells + (bestBottom + k + 1) * kColumns, cells + (bestBottom + 1) * kColumns, kUnknown);
+    std::fill(cells + (bestBottom + k + 1) * kColumns, cells + (bestBottom + 1) * kColumns, fill);
   }
 }
 
