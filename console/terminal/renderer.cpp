@@ -627,7 +627,12 @@ void Renderer::Render(const Display& d, std::string& out) {
   for (int k = 0; k < kColumns * kRows; ++k) want[k] = LookOf(d.cells[2 * k], d.cells[2 * k + 1]);
   if (std::memcmp(want, m_.cells.data(), sizeof want) != 0) {
     Scroll(want, out);
-    for (int r = 0; r < kRows; ++r) ShiftRow(r, want + r * kColumns, out);
+    // The cursor's row last: the pen left is then most likely the one the
+    // next key typed there needs.
+    int last = visible ? d.cursorRow - 1 : kRows - 1;
+    for (int r = 0; r < kRows; ++r)
+      if (r != last) ShiftRow(r, want + r * kColumns, out);
+    ShiftRow(last, want + last * kColumns, out);
   }
 
   if (visible) {
