@@ -22,7 +22,7 @@ namespace {
 class NullBackend final : public Backend {
  public:
   void Poll(int waitMs) override {
-    if (waitMs > 0) {
+    if (waitMs != 0) {
       std::fputs("console: waiting for input without a back end\n", stderr);
       std::abort();
     }
@@ -113,23 +113,21 @@ void ForgetStaleMouse() {
 
 // Consecutive input queries that found nothing with no output, delay or
 // input in between. The first few only look (a loop may check the keyboard
-// and the mouse in turn while it animates); later ones wait, so a polling
-// loop sleeps instead of spinning. Arriving input ends a wait at once: the
-// tick only bounds how late a loop that watches the clock sees the time
-// pass, and each tick that runs out wakes the program for nothing. So it
-// starts short and doubles, up to a second for a program left waiting.
+// and the mouse in turn while it draws); later ones block until input
+// arrives, so a polling loop sleeps instead of spinning. The program has no
+// loop that watches the clock (its timed waits are Delay), so nothing needs
+// such a wait to end by itself.
 int gIdleStreak = 0;
 constexpr int kFreeLooks = 3;
-constexpr int kFirstTickMs = 100;
-constexpr int kLongestTickMs = 1000;
 
 void IdlePoll() {
   ForgetStaleMouse();
-  int wait = 0;
-  if (gIdleStreak >= kFreeLooks)
-    wait = std::min(kFirstTickMs << std::min(gIdleStreak - kFreeLooks, 4), kLongestTickMs);
-  if (gIdleStreak < kFreeLooks + 4) ++gIdleStreak;
-  gBackend->Poll(wait);
+  if (gIdleStreak < kFreeLooks) {
+    ++gIdleStreak;
+    gBackend->Poll(0);
+  } else {
+    gBackend->Poll(kWaitForInput);
+  }
 }
 
 void Progress() { gIdleStreak = 0; }

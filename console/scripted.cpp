@@ -29,7 +29,10 @@ class ScriptedBackend final : public Backend {
       : script_(script), options_(options), result_(result) {}
 
   void Poll(int waitMs) override {
-    bool waiting = waitMs > 0;
+    if (options_.onShow) options_.onShow();
+    bool waiting = waitMs != 0;
+    // Virtual time: a wait until input passes a second at a time.
+    if (waitMs < 0) waitMs = 1000;
     if (Feed(waiting) || !waiting) return;
     // The script has run out only once the program has also taken every
     // key and mouse event it was given: a mouse query while a key waits
@@ -43,7 +46,10 @@ class ScriptedBackend final : public Backend {
     Feed(waiting);
   }
 
-  void Sleep(int ms) override { now_ += static_cast<uint64_t>(ms); }
+  void Sleep(int ms) override {
+    if (options_.onShow) options_.onShow();
+    now_ += static_cast<uint64_t>(ms);
+  }
   uint64_t Milliseconds() override { return now_; }
   uint32_t TimeSeed() override { return options_.seed; }
   void Bell() override { ++result_.bells; }

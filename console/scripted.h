@@ -92,6 +92,9 @@ struct RunOptions {
   std::vector<std::string> params;    // command-line parameters
   std::string drive;                  // host folder of drive C: ("" keeps the current)
   uint32_t seed = 1;                  // what seeding from the time of day gives
+  // Called wherever a real terminal would be shown the screen (every poll
+  // and delay): a test can render each screen the program shows.
+  std::function<void()> onShow;
 };
 
 struct RunResult {

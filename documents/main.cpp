@@ -1,6 +1,7 @@
 // Program entry: the options that end before the screen is touched, then the
 // program on the terminal.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/dos.h"
@@ -30,6 +31,15 @@ const char kHelp[] =
     "chemin d'un fichier auquel chaque impression est ajoutée.\n";
 
 }  // namespace
+
+#if defined(LACUNIER_STATIC_RUNTIME)
+// The program throws nothing; a call to std::terminate (a broken invariant
+// of the library) needs no demangled type name, and the verbose handler
+// would link the whole demangler in.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+#endif
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

@@ -172,7 +172,7 @@ void RunMenu() {
 
 void ResetProgramState() {
   TextStore = TextStoreRecord();
-  PageGrid = PageGridRecord();
+  ClearPageGrid();
   ClearRecordTable();
   DocumentDir.clear();
   OpenName.clear();

@@ -19,7 +19,10 @@ int readPosition = 0;
 
 }  // namespace
 
-void ClearPageGrid() { PageGrid = PageGridRecord{}; }
+// Only the counts: a token is read only below its line's count and every
+// field of it is written when it is filled, so the grid's memory is touched
+// only as far as a page uses it.
+void ClearPageGrid() { PageGrid.TokenCount.fill(0); }
 
 void BuildPageLines(int page) {
   if (page < 1 || page > kMaxPages) return;
