@@ -211,7 +211,9 @@ int RunSpooler(const std::string& text) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Signals the program ignores stay ignored across exec: lp gets its own.
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     execv(lp.c_str(), argv.data());
     _exit(127);
   }
