@@ -3,7 +3,7 @@
 # same 10-page text, the same keys at the same pace, side by side in one
 # run (bench/ptysession.cpp): the typing and the editing session, each at a
 # key every 80 ms and every 250 ms, the single keystrokes, the wait for a
-# key. Prints markdown for bench/README.md (about 15 minutes a run).
+# key. Prints markdown for bench/README.md (about 14 minutes a run).
 # Installs the Debian packages nano and vim-nox when they are missing (as
 # root, or through sudo).
 # Usage: bench/peers.sh [BUILD_DIR] [lacunier_ptysession options]

@@ -826,9 +826,11 @@ void PrintKinds(const std::vector<Column>& columns, const Session& session) {
   }
 }
 
-std::string Paces() {
-  std::string s;
-  for (int p : gOptions.pacingsMs) s += (s.empty() ? "" : " and ") + std::to_string(p) + " ms";
+// What a cell of PrintKinds holds.
+std::string KindCells() {
+  std::string s = "bytes / ms from the key to its last byte (a key every " +
+                  std::to_string(gOptions.pacingsMs.front()) + " ms)";
+  for (int p : gOptions.pacingsMs) s += " / CPU ms at " + std::to_string(p) + " ms";
   return s;
 }
 
@@ -896,12 +898,11 @@ void Report(const std::vector<Column>& columns, const Column& exercise, const Se
   }
 
   for (const Session* s : {&typing, &editing}) {
-    std::printf("\n### By kind of key, %s session: bytes / ms from the key to its last byte / CPU ms at %s\n\n",
-                s->name.c_str(), Paces().c_str());
+    std::printf("\n### By kind of key, %s session: %s\n\n", s->name.c_str(), KindCells().c_str());
     PrintKinds(columns, *s);
   }
   if (!exercise.runs.empty()) {
-    std::printf("\n### LACUNIER's exercise mode: bytes / ms to the last byte / CPU ms at %s\n\n", Paces().c_str());
+    std::printf("\n### LACUNIER's exercise mode: %s\n\n", KindCells().c_str());
     PrintKinds({exercise}, ExerciseSession());
   }
 }
