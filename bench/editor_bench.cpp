@@ -74,7 +74,7 @@ class KeyClock final : public Backend {
  public:
   explicit KeyClock(const std::vector<TimedKey>& keys) : keys_(keys) {}
   void Poll(int waitMs) override {
-    if (waitMs <= 0 || !InputIdle()) return;  // a look, or keys still queued
+    if (waitMs == 0 || !InputIdle()) return;  // a look, or keys still queued
     auto now = std::chrono::steady_clock::now();
     if (next_ > 0 && keys_[next_ - 1].timed) {
       timed_ += now - fedAt_;

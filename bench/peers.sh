@@ -1,12 +1,15 @@
 #!/bin/sh
 # LACUNIER next to nano and vim on the same pseudo-terminal of 80 x 25: the
 # same 10-page text, the same keys at the same pace, side by side in one
-# run (bench/ptysession.cpp). Installs the Debian packages nano and
-# vim-nox when they are missing (as root, or through sudo).
+# run (bench/ptysession.cpp): the typing and the editing session, each at a
+# key every 80 ms and every 250 ms, the single keystrokes, the wait for a
+# key. Prints markdown for bench/README.md (about 14 minutes a run).
+# Installs the Debian packages nano and vim-nox when they are missing (as
+# root, or through sudo).
 # Usage: bench/peers.sh [BUILD_DIR] [lacunier_ptysession options]
 #   BUILD_DIR defaults to build-bench (configured with -DLACUNIER_BENCH=ON);
-#   options: --runs N (default 3), --pacing MS (default 80), --quiet MS,
-#   --verbose, --trace.
+#   options: --runs N (default 3), --pacing MS[,MS...] (default 80,250),
+#   --wait S (default 10), --quiet MS, --verbose, --trace.
 set -e
 build=${1:-build-bench}
 [ $# -gt 0 ] && shift

@@ -1,14 +1,19 @@
 // LACUNIER next to nano and vim on the same pseudo-terminal of 80 x 25: each
 // is started on the same 10-page text, gets the same keystrokes at a typist's
-// pace, saves and quits. libvterm plays the terminal: it shows what the
+// pace, saves and quits. Two sessions (an editing one that moves about the
+// whole text, a typing one: a teacher typing a passage in), each at two paces
+// (a key every 80 ms and every 250 ms), and the single keystrokes whose bytes
+// show how a program draws. libvterm plays the terminal: it shows what the
 // program writes (so that the driver can wait for a screen), answers its
 // queries, and turns keys into the bytes an xterm sends in the modes the
 // program has set. Counted: the bytes read from the master side, the time
 // from a key to its last byte, the child's CPU (schedstat per key, rusage for
-// the whole session) and its peak memory.
+// the whole run), its wake-ups while it waits for a key, its peak memory.
+// The report is markdown.
 //
-//   lacunier_ptysession --lacunier PATH [--nano PATH] [--vim PATH]
-//                       [--runs N] [--pacing MS] [--quiet MS] [--verbose]
+//   lacunier_ptysession --lacunier PATH [--nano PATH] [--vim PATH] [--runs N]
+//                       [--pacing MS[,MS...]] [--quiet MS] [--wait S]
+//                       [--verbose] [--trace]
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -28,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cmath>
 #include <map>
 #include <string>
 #include <thread>
@@ -51,8 +57,11 @@ double NowMs() {
 struct Options {
   std::string lacunier, nano, vim;
   int runs = 1;
-  int pacingMs = 80;  // a key every 80 ms at most: a quick typist, key repeat
-  int quietMs = 30;   // a key's output is over after this long without a byte
+  // A key every 80 ms at most (a quick typist, key repeat), and every 250 ms
+  // (someone typing as they think).
+  std::vector<int> pacingsMs = {80, 250};
+  int quietMs = 30;     // a key's output is over after this long without a byte
+  int waitSeconds = 10;  // the wait for a key whose wake-ups are counted
   bool verbose = false;
   bool trace = false;  // every key's bytes on stderr
 };
@@ -197,20 +206,10 @@ class Terminal {
 
   // CPU time of the child so far (every thread, from the scheduler's own
   // account, in nanoseconds).
-  double CpuMs() const {
-    double ns = 0;
-    std::string dir = "/proc/" + std::to_string(pid_) + "/task";
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream f(dir + "/" + e->d_name + "/schedstat");
-        double run = 0;
-        if (f >> run) ns += run;
-      }
-      closedir(d);
-    }
-    return ns / 1e6;
-  }
+  double CpuMs() const { return Schedstat(0) / 1e6; }
+  // How many times the scheduler has put the child on a CPU: each time is a
+  // wake-up (for a key, a timer, a signal).
+  double Runs() const { return Schedstat(2); }
 
   // Waits for the program's end (reading what it still writes); false when
   // it had to be killed.
@@ -235,6 +234,7 @@ class Terminal {
   }
 
   std::size_t bytes() const { return bytes_; }
+  const std::string& captured() const { return captured_; }
   std::string TakeCaptured() { return std::exchange(captured_, {}); }
   double lastByteMs() const { return lastByteMs_; }
   double firstByteMs() const { return firstByteMs_; }
@@ -253,6 +253,23 @@ class Terminal {
       rest.remove_prefix(static_cast<std::size_t>(n));
     }
     pending_.clear();
+  }
+
+  // A field of /proc/PID/task/*/schedstat summed over the threads: 0 the
+  // time on a CPU, 2 the number of times run.
+  double Schedstat(int field) const {
+    double sum = 0;
+    std::string dir = "/proc/" + std::to_string(pid_) + "/task";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+        double v[3] = {};
+        if (f >> v[0] >> v[1] >> v[2]) sum += v[field];
+      }
+      closedir(d);
+    }
+    return sum;
   }
 
   VTerm* vt_ = nullptr;
@@ -286,38 +303,74 @@ void Press(Terminal& t, const Stroke& s) {
 }
 
 struct Session {
+  std::string name;
   std::vector<Stroke> strokes;
   Session& Keys(const std::string& kind, VTermKey key, int times, VTermModifier mod = VTERM_MOD_NONE) {
     for (int i = 0; i < times; ++i) strokes.push_back({kind, key, 0, mod});
     return *this;
   }
-  Session& Type(const std::string& text) {
-    for (char c : text) strokes.push_back({"letter", VTERM_KEY_NONE, static_cast<unsigned char>(c)});
+  Session& Type(std::u32string_view text) {
+    for (char32_t c : text) strokes.push_back({"letter", VTERM_KEY_NONE, static_cast<uint32_t>(c)});
     return *this;
+  }
+  Session& Line(std::u32string_view text) { return Type(text).Keys("Enter", VTERM_KEY_ENTER, 1); }
+  int Count(const std::string& kind) const {
+    return static_cast<int>(std::count_if(strokes.begin(), strokes.end(),
+                                          [&](const Stroke& s) { return s.kind == kind; }));
   }
 };
 
-// The same edits in every program: typing, moving about, new lines,
-// deletions, page moves, the end of the text.
+// Moving about the whole text: typing, moves, new lines, deletions, page
+// moves, the end of the text.
 Session EditingSession() {
-  Session s;
-  s.Type("Il etait une fois une petite fille. ");
+  Session s{"editing", {}};
+  s.Type(U"Il etait une fois une petite fille. ");
   s.Keys("Down", VTERM_KEY_DOWN, 30).Keys("Right", VTERM_KEY_RIGHT, 30);
-  s.Type("Ah! ");
+  s.Type(U"Ah! ");
   s.Keys("Enter", VTERM_KEY_ENTER, 5);
   s.Keys("Up", VTERM_KEY_UP, 10).Keys("Left", VTERM_KEY_LEFT, 10);
   s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 6).Keys("PgUp", VTERM_KEY_PAGEUP, 3);
   for (int i = 0; i < 5; ++i) s.Keys("End", VTERM_KEY_END, 1).Keys("Down", VTERM_KEY_DOWN, 1).Keys("Home", VTERM_KEY_HOME, 1);
-  s.Type("Le loup la vit. ");
+  s.Type(U"Le loup la vit. ");
   s.Keys("Backspace", VTERM_KEY_BACKSPACE, 15).Keys("Del", VTERM_KEY_DEL, 10);
   s.Keys("Ctrl+End", VTERM_KEY_END, 1, VTERM_MOD_CTRL);
-  s.Type("Fin. ");
+  s.Type(U"Fin. ");
+  return s;
+}
+
+// A teacher typing a passage into the text: 500 characters in lines of about
+// 60, accents included, with what a typist does on the way: a typo put right
+// at once with Backspace, a word changed two lines up, a doubled word taken
+// out with Del, back to the end with the arrows.
+Session TypingSession() {
+  Session s{"typing", {}};
+  s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 2).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Keys("Enter", VTERM_KEY_ENTER, 1);
+  s.Line(U"Un corbeau, perché sur un arbre, tenait en son bec un fromage.");
+  s.Type(U"Le renard, attiré par l'odue").Keys("Backspace", VTERM_KEY_BACKSPACE, 2);
+  s.Line(U"eur, lui tint à peu près ce langage :");
+  s.Line(U"Hé ! bonjour, monsieur du Corbeau. Que vous êtes joli !");
+  s.Line(U"Que vous me semblez beau ! Sans mentir, si votre ramage");
+  s.Line(U"se rapporte à votre plumage, vous êtes le le phénix des hôtes");
+  // "joli" three lines up becomes "beau".
+  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 2);
+  s.Keys("Backspace", VTERM_KEY_BACKSPACE, 4).Type(U"beau");
+  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Type(U"de ces bois. A ces mots le corbeau ne se snet").Keys("Backspace", VTERM_KEY_BACKSPACE, 3);
+  s.Line(U"ent pas de joie ;");
+  s.Line(U"et pour montrer sa belle voix, il ouvre un large bec,");
+  // The doubled "le" three lines up.
+  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 19);
+  s.Keys("Del", VTERM_KEY_DEL, 3);
+  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Line(U"laisse tomber sa proie. Le renard s'en saisit, et dit :");
+  s.Type(U"Mon bon monsieur, sachez que");
   return s;
 }
 
 // LACUNIER's own: marking in exercise mode.
 Session ExerciseSession() {
-  Session s;
+  Session s{"exercise", {}};
   s.Keys("F3 (exercise mode)", FunctionKey(3), 1);
   for (int i = 0; i < 10; ++i) {
     s.Keys("Enter (exercise)", VTERM_KEY_ENTER, 1);
@@ -327,6 +380,11 @@ Session ExerciseSession() {
   s.Keys("F3 (exercise mode)", FunctionKey(3), 1);
   return s;
 }
+
+// The single keystrokes, in the order they are made.
+const char* const kProbes[] = {"letter at the end of a line", "Backspace there", "letter mid-line",
+                               "Del mid-line", "Up that scrolls"};
+constexpr int kProbeCount = static_cast<int>(std::size(kProbes));
 
 // ---- Measuring ------------------------------------------------------------------
 
@@ -339,15 +397,19 @@ struct KindFigures {
   int bells = 0;
 };
 
+constexpr double kNone = NAN;  // a figure not measured in this run
+
 struct Figures {
   bool ok = false;
   std::string error;
   double firstByteMs = 0, firstScreenMs = 0, firstScreenCpuMs = 0, readyMs = 0, readyCpuMs = 0;
-  double dialogCpuMs = 0;  // LACUNIER: the open dialog, the title over
+  double dialogCpuMs = kNone;  // LACUNIER: the open dialog, the title over
+  double wakeups = kNone;      // in the wait for a key
   int editKeys = 0;
   double editBytes = 0, editCpuMs = 0, editWallMs = 0;
   double totalBytes = 0, totalCpuMs = 0, maxRssKb = 0;
   std::vector<std::pair<std::string, KindFigures>> kinds;  // in order of first use
+  std::vector<std::string> probes;                         // the bytes of each, or none
 };
 
 KindFigures& KindOf(Figures& f, const std::string& kind) {
@@ -357,9 +419,34 @@ KindFigures& KindOf(Figures& f, const std::string& kind) {
   return f.kinds.back().second;
 }
 
+// Bytes as a C string would spell them (UTF-8 left as it is).
+std::string Escaped(std::string_view bytes) {
+  std::string shown;
+  for (unsigned char c : bytes) {
+    char hex[8];
+    switch (c) {
+      case 0x1B: shown += "\\e"; break;
+      case '\r': shown += "\\r"; break;
+      case '\n': shown += "\\n"; break;
+      case '\b': shown += "\\b"; break;
+      case '\t': shown += "\\t"; break;
+      case '\a': shown += "\\a"; break;
+      case '\\': shown += "\\\\"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          shown += hex;
+        } else {
+          shown += static_cast<char>(c);
+        }
+    }
+  }
+  return shown;
+}
+
 // One key at the session's pace: its bytes, the time to its last byte and
 // the child's CPU until its output was over.
-void Measure(Terminal& t, const Stroke& s, Figures& f) {
+void Measure(Terminal& t, const Stroke& s, int pacingMs, Figures& f) {
   double cpu0 = t.CpuMs();
   std::size_t bytes0 = t.bytes();
   t.TakeCaptured();
@@ -378,31 +465,81 @@ void Measure(Terminal& t, const Stroke& s, Figures& f) {
   const std::string output = t.TakeCaptured();
   // A key the program refused rings: its figures would be those of nothing.
   if (output.find('\a') != std::string::npos) ++k.bells;
-  if (gOptions.trace) {
-    std::string shown;
-    for (unsigned char c : output) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, c == 0x1B ? "\\e" : (c < 0x20 || c == 0x7F) ? "\\x%02X" : "%c", c);
-      shown += hex;
-    }
-    std::fprintf(stderr, "%s: %zu: %s\n", s.kind.c_str(), bytes, shown.c_str());
-  }
-  t.Idle(sent + gOptions.pacingMs);
+  if (gOptions.trace) std::fprintf(stderr, "%s: %zu: %s\n", s.kind.c_str(), bytes, Escaped(output).c_str());
+  t.Idle(sent + pacingMs);
 }
 
-// Setup keys (opening, saving, quitting), each after the program has shown
-// what it was waiting for.
-void Slowly(Terminal& t, VTermKey key, VTermModifier mod = VTERM_MOD_NONE) {
+// Setup keys (opening, saving, quitting, placing the cursor), each after the
+// program has shown what it was waiting for; returns what the key made the
+// program write.
+std::string Slowly(Terminal& t, VTermKey key, VTermModifier mod = VTERM_MOD_NONE) {
+  t.TakeCaptured();
   double sent = NowMs();
   t.Key(key, mod);
   t.WaitQuiet(sent, gOptions.quietMs);
+  return t.TakeCaptured();
 }
-void Slowly(Terminal& t, const std::string& text, VTermModifier mod = VTERM_MOD_NONE) {
+std::string Slowly(Terminal& t, const std::string& text, VTermModifier mod = VTERM_MOD_NONE) {
+  t.TakeCaptured();
   for (char c : text) {
     double sent = NowMs();
     t.Char(static_cast<unsigned char>(c), mod);
     t.WaitQuiet(sent, gOptions.quietMs);
   }
+  return t.TakeCaptured();
+}
+void Slowly(Terminal& t, VTermKey key, int times) {
+  for (int i = 0; i < times; ++i) Slowly(t, key);
+}
+
+std::vector<std::string> Rows(const std::string& screen) {
+  std::vector<std::string> rows;
+  std::size_t at = 0;
+  for (std::size_t nl; (nl = screen.find('\n', at)) != std::string::npos; at = nl + 1)
+    rows.push_back(screen.substr(at, nl - at));
+  return rows;
+}
+
+// True when the text moved down by one row: four rows in a row now show
+// what the four above them showed.
+bool ScrolledDown(const std::string& before, const std::string& after) {
+  std::vector<std::string> b = Rows(before), a = Rows(after);
+  for (int r = 1; r + 4 <= static_cast<int>(std::min(a.size(), b.size())) - 2; ++r) {
+    bool shifted = true, changed = false;
+    for (int k = 0; k < 4; ++k) {
+      shifted = shifted && a[r + k] == b[r + k - 1];
+      changed = changed || a[r + k] != b[r + k];
+    }
+    if (shifted && changed) return true;
+  }
+  return false;
+}
+
+// The single keystrokes, in the same places in every program: a letter at
+// the end of the second line and Backspace there; a letter and Del after the
+// tenth character of that line; the first Up that scrolls the text, two pages
+// down. The text has been edited by then, so that no program shows its
+// "modified" mark for the first time.
+bool MeasureProbes(Terminal& t, Figures& f) {
+  Slowly(t, VTERM_KEY_HOME, VTERM_MOD_CTRL);
+  Slowly(t, VTERM_KEY_DOWN);
+  Slowly(t, VTERM_KEY_END);
+  f.probes.push_back(Slowly(t, "x"));
+  f.probes.push_back(Slowly(t, VTERM_KEY_BACKSPACE));
+  Slowly(t, VTERM_KEY_HOME);
+  Slowly(t, VTERM_KEY_RIGHT, 10);
+  f.probes.push_back(Slowly(t, "x"));
+  f.probes.push_back(Slowly(t, VTERM_KEY_DEL));
+  Slowly(t, VTERM_KEY_PAGEDOWN, 2);
+  for (int k = 0; k < 60; ++k) {
+    std::string before = t.ScreenText();
+    std::string bytes = Slowly(t, VTERM_KEY_UP);
+    if (ScrolledDown(before, t.ScreenText())) {
+      f.probes.push_back(bytes);
+      return true;
+    }
+  }
+  return false;
 }
 
 struct Program {
@@ -414,7 +551,12 @@ struct Program {
   std::function<bool(Terminal&, Figures&)> open;
   // From the end of the editing to the program's exit.
   std::function<bool(Terminal&)> saveAndQuit;
-  Session session;
+};
+
+// What one run of a program does besides its session.
+struct Extras {
+  bool wait = false;    // the wait for a key, before the session
+  bool probes = false;  // the single keystrokes, after it
 };
 
 // The first line of the document, as every program shows it.
@@ -426,7 +568,8 @@ bool Fail(Figures& f, Terminal& t, const std::string& why) {
   return false;
 }
 
-bool RunOnce(const Program& p, const std::string& dir, Figures& f) {
+bool RunOnce(const Program& p, const Session& session, int pacingMs, Extras extras, const std::string& dir,
+             Figures& f) {
   Terminal t;
   if (!t.Start(p.argv, dir)) return Fail(f, t, "forkpty failed");
   if (!t.WaitUntil([&] { return p.firstScreen(t); }, 15000)) return Fail(f, t, "no first screen");
@@ -438,16 +581,25 @@ bool RunOnce(const Program& p, const std::string& dir, Figures& f) {
   f.readyMs = t.lastByteMs() - t.startMs();
   f.readyCpuMs = t.CpuMs();
 
+  if (extras.wait) {
+    // The document on the screen, the user reading it.
+    t.WaitQuiet(NowMs(), 500);
+    double runs0 = t.Runs();
+    t.Idle(NowMs() + gOptions.waitSeconds * 1000.0);
+    f.wakeups = t.Runs() - runs0;
+  }
+
   double cpu0 = t.CpuMs(), wall0 = NowMs();
   std::size_t bytes0 = t.bytes();
-  for (const Stroke& s : p.session.strokes) Measure(t, s, f);
-  f.editKeys = static_cast<int>(p.session.strokes.size());
+  for (const Stroke& s : session.strokes) Measure(t, s, pacingMs, f);
+  f.editKeys = static_cast<int>(session.strokes.size());
   f.editBytes = static_cast<double>(t.bytes() - bytes0);
   f.editCpuMs = t.CpuMs() - cpu0;
   f.editWallMs = NowMs() - wall0;
   for (const auto& [kind, k] : f.kinds)
     if (k.bells > 0 && p.name == "lacunier")
       std::fprintf(stderr, "warning: lacunier rang at %d of %d keys \"%s\"\n", k.bells, k.keys, kind.c_str());
+  if (extras.probes && !MeasureProbes(t, f)) return Fail(f, t, "no Up scrolled the text");
 
   if (!p.saveAndQuit(t)) return Fail(f, t, "saving and quitting failed");
   rusage u{};
@@ -465,7 +617,7 @@ bool RunOnce(const Program& p, const std::string& dir, Figures& f) {
 const std::string kCleanMenu =
     " <F3> MODIFIER                                                        <ESC> FIN";
 
-Program Lacunier(const std::string& path, Session session, bool save) {
+Program Lacunier(const std::string& path, bool save) {
   Program p;
   p.name = "lacunier";
   p.argv = {path};
@@ -498,7 +650,6 @@ Program Lacunier(const std::string& path, Session session, bool save) {
     Slowly(t, VTERM_KEY_ESCAPE);
     return true;
   };
-  p.session = std::move(session);
   return p;
 }
 
@@ -509,7 +660,6 @@ Program Peer(const std::string& name, std::vector<std::string> argv) {
   p.argv = std::move(argv);
   p.firstScreen = [](Terminal& t) { return t.ScreenText().find(kFirstWords) != std::string::npos; };
   p.open = [](Terminal&, Figures&) { return true; };
-  p.session = EditingSession();
   return p;
 }
 
@@ -527,7 +677,7 @@ Program Nano(const std::string& path) {
 Program Vim(const std::string& path) {
   Program p = Peer("vim", {path, "--clean", "fable.txt"});
   p.open = [](Terminal& t, Figures&) {
-    Slowly(t, "i");  // every edit of the session is made in insert mode
+    Slowly(t, "i");  // every edit of the sessions is made in insert mode
     return t.WaitFor("-- INSERT --");
   };
   p.saveAndQuit = [](Terminal& t) {
@@ -554,119 +704,219 @@ std::string PrepareFolder() {
 
 // ---- Reporting ----------------------------------------------------------------------
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
+using Get = std::function<double(const Figures&)>;
+
+// A program's runs of one session at one pace.
+using Runs = std::vector<Figures>;
+
+// The runs' values of a figure, leaving out those not measured.
+std::vector<double> Values(const Runs& runs, const Get& get) {
+  std::vector<double> v;
+  for (const auto& r : runs) {
+    double x = get(r);
+    if (!std::isnan(x)) v.push_back(x);
+  }
   std::sort(v.begin(), v.end());
+  return v;
+}
+
+double Median(const std::vector<double>& v) {
+  if (v.empty()) return kNone;
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string Format(const char* format, double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+// "median (lowest-highest)", or "-" when nothing was measured.
+std::string Cell(const std::vector<double>& v, const char* format) {
+  if (v.empty()) return "-";
+  std::string s = Format(format, Median(v));
+  std::string lo = Format(format, v.front()), hi = Format(format, v.back());
+  if (lo != hi) s += " (" + lo + "–" + hi + ")";
+  return s;
 }
 
 struct Column {
   std::string name;
-  std::vector<Figures> runs;
-  double Med(const std::function<double(const Figures&)>& get) const {
-    std::vector<double> v;
-    for (const auto& r : runs) v.push_back(get(r));
-    return Median(v);
-  }
+  std::map<std::string, Runs> runs;  // by session and pace
 };
 
-void PrintRow(const std::vector<Column>& columns, const char* label, const char* format,
-              const std::function<double(const Figures&)>& get, bool ratio) {
-  std::printf("| %s |", label);
-  for (const auto& c : columns) {
-    double v = c.Med(get);
-    if (!ratio && v == 0) {
-      std::printf(" - |");  // a figure of that program alone
-      continue;
-    }
-    std::printf(" ");
-    std::printf(format, v);
-    std::printf(" |");
+std::string RunsKey(const Session& s, int pacingMs) { return s.name + "@" + std::to_string(pacingMs); }
+
+// Every run of a column whose key is in `keys`.
+Runs Gather(const Column& c, const std::vector<std::string>& keys) {
+  Runs all;
+  for (const auto& k : keys) {
+    auto it = c.runs.find(k);
+    if (it != c.runs.end()) all.insert(all.end(), it->second.begin(), it->second.end());
   }
-  if (!ratio) {
-    for (std::size_t k = 1; k < columns.size(); ++k) std::printf(" - |");
-  } else {
-    double mine = columns[0].Med(get);
-    for (std::size_t k = 1; k < columns.size(); ++k) {
-      double other = columns[k].Med(get);
-      if (other > 0) {
-        std::printf(" %.2f |", mine / other);
-      } else {
-        std::printf(" - |");
-      }
+  return all;
+}
+
+void PrintHeader(const std::vector<Column>& columns, const char* first, bool ratios) {
+  std::printf("| %s |", first);
+  for (const auto& c : columns) std::printf(" %s |", c.name.c_str());
+  if (ratios)
+    for (std::size_t k = 1; k < columns.size(); ++k) std::printf(" lacunier / %s |", columns[k].name.c_str());
+  std::printf("\n|---|");
+  std::size_t n = ratios ? 2 * columns.size() - 1 : columns.size();
+  for (std::size_t k = 0; k < n; ++k) std::printf("---|");
+  std::printf("\n");
+}
+
+// A row of figures, with LACUNIER's median over each other program's.
+void PrintRow(const std::vector<Column>& columns, const std::string& label, const std::vector<std::string>& keys,
+              const char* format, const Get& get) {
+  std::printf("| %s |", label.c_str());
+  std::vector<double> medians;
+  for (const auto& c : columns) {
+    std::vector<double> v = Values(Gather(c, keys), get);
+    medians.push_back(Median(v));
+    std::printf(" %s |", Cell(v, format).c_str());
+  }
+  for (std::size_t k = 1; k < columns.size(); ++k) {
+    if (std::isnan(medians[0]) || std::isnan(medians[k]) || medians[k] == 0) {
+      std::printf(" - |");
+    } else {
+      std::printf(" %.2f |", medians[0] / medians[k]);
     }
   }
   std::printf("\n");
 }
 
-void Report(const std::vector<Column>& columns, const Column& exercise) {
-  std::printf("## The session (%d keys, a key every %d ms at most; median of %d runs)\n\n",
-              columns[0].runs.empty() ? 0 : columns[0].runs[0].editKeys, gOptions.pacingMs,
-              gOptions.runs);
-  std::printf("| |");
-  for (const auto& c : columns) std::printf(" %s |", c.name.c_str());
-  for (std::size_t k = 1; k < columns.size(); ++k) std::printf(" lacunier / %s |", columns[k].name.c_str());
-  std::printf("\n|---|");
-  for (std::size_t k = 0; k < 2 * columns.size() - 1; ++k) std::printf("---|");
-  std::printf("\n");
-  PrintRow(columns, "bytes per keystroke (editing)", "%.0f",
-           [](const Figures& f) { return f.editKeys ? f.editBytes / f.editKeys : 0; }, true);
-  PrintRow(columns, "bytes, whole session", "%.0f", [](const Figures& f) { return f.totalBytes; }, true);
-  PrintRow(columns, "CPU ms per keystroke (editing)", "%.3f",
-           [](const Figures& f) { return f.editKeys ? f.editCpuMs / f.editKeys : 0; }, true);
-  PrintRow(columns, "CPU ms, editing", "%.1f", [](const Figures& f) { return f.editCpuMs; }, true);
-  PrintRow(columns, "CPU ms, whole session (rusage)", "%.1f", [](const Figures& f) { return f.totalCpuMs; }, true);
-  PrintRow(columns, "peak memory KB (ru_maxrss)", "%.0f", [](const Figures& f) { return f.maxRssKb; }, true);
-  PrintRow(columns, "start: first byte, ms", "%.1f", [](const Figures& f) { return f.firstByteMs; }, true);
-  PrintRow(columns, "start: first screen drawn, ms", "%.1f", [](const Figures& f) { return f.firstScreenMs; }, true);
-  PrintRow(columns, "start: CPU ms until the first screen", "%.1f",
-           [](const Figures& f) { return f.firstScreenCpuMs; }, true);
-  PrintRow(columns, "start: CPU ms until the open dialog (title over)", "%.1f",
-           [](const Figures& f) { return f.dialogCpuMs; }, false);
-  PrintRow(columns, "start: CPU ms until the document is shown", "%.1f",
-           [](const Figures& f) { return f.readyCpuMs; }, true);
-
-  auto kinds = [](const Column& c) {
-    std::vector<std::string> names;
-    if (!c.runs.empty())
-      for (const auto& [name, k] : c.runs[0].kinds) names.push_back(name);
-    return names;
-  };
-  auto kindValue = [](const Figures& f, const std::string& kind, int what) {
-    for (const auto& [name, k] : f.kinds) {
-      if (name != kind || k.keys == 0) continue;
-      switch (what) {
-        case 0: return k.bytes / k.keys;
-        case 1: return k.answered ? k.latencyMs / k.answered : 0.0;
-        default: return k.cpuMs / k.keys;
-      }
+double KindValue(const Figures& f, const std::string& kind, int what) {
+  for (const auto& [name, k] : f.kinds) {
+    if (name != kind || k.keys == 0) continue;
+    switch (what) {
+      case 0: return k.bytes / k.keys;
+      case 1: return k.answered ? k.latencyMs / k.answered : 0.0;
+      default: return k.cpuMs / k.keys;
     }
-    return 0.0;
-  };
-  std::printf("\n## By kind of key: bytes / ms from the key to its last byte / CPU ms\n\n| key | keys |");
+  }
+  return kNone;
+}
+
+// Bytes, time to the last byte and CPU per key of each kind, at each pace.
+void PrintKinds(const std::vector<Column>& columns, const Session& session) {
+  std::printf("| key | keys |");
   for (const auto& c : columns) std::printf(" %s |", c.name.c_str());
   std::printf("\n|---|---|");
   for (std::size_t k = 0; k < columns.size(); ++k) std::printf("---|");
   std::printf("\n");
-  auto printKinds = [&](const std::vector<const Column*>& cols, const std::vector<std::string>& names) {
-    for (const auto& kind : names) {
-      int keys = 0;
-      for (const auto& [name, k] : cols[0]->runs[0].kinds)
-        if (name == kind) keys = k.keys;
-      std::printf("| %s | %d |", kind.c_str(), keys);
-      for (const Column* c : cols) {
-        std::printf(" %.0f / %.2f / %.3f |", c->Med([&](const Figures& f) { return kindValue(f, kind, 0); }),
-                    c->Med([&](const Figures& f) { return kindValue(f, kind, 1); }),
-                    c->Med([&](const Figures& f) { return kindValue(f, kind, 2); }));
+  std::vector<std::string> kinds;
+  for (const auto& s : session.strokes)
+    if (std::find(kinds.begin(), kinds.end(), s.kind) == kinds.end()) kinds.push_back(s.kind);
+  for (const auto& kind : kinds) {
+    std::printf("| %s | %d |", kind.c_str(), session.Count(kind));
+    for (const auto& c : columns) {
+      std::string cell;
+      for (int pacing : gOptions.pacingsMs) {
+        const Runs all = Gather(c, {RunsKey(session, pacing)});
+        auto med = [&](int what) { return Median(Values(all, [&](const Figures& f) { return KindValue(f, kind, what); })); };
+        if (cell.empty()) cell = Format("%.0f", med(0)) + " / " + Format("%.2f", med(1));
+        cell += " / " + Format("%.3f", med(2));
       }
-      for (std::size_t k = cols.size(); k < columns.size(); ++k) std::printf(" - |");
-      std::printf("\n");
+      std::printf(" %s |", cell.c_str());
     }
-  };
-  std::vector<const Column*> all;
-  for (const auto& c : columns) all.push_back(&c);
-  printKinds(all, kinds(columns[0]));
-  if (!exercise.runs.empty()) printKinds({&exercise}, kinds(exercise));
+    std::printf("\n");
+  }
+}
+
+// What a cell of PrintKinds holds.
+std::string KindCells() {
+  std::string s = "bytes / ms from the key to its last byte (a key every " +
+                  std::to_string(gOptions.pacingsMs.front()) + " ms)";
+  for (int p : gOptions.pacingsMs) s += " / CPU ms at " + std::to_string(p) + " ms";
+  return s;
+}
+
+void Report(const std::vector<Column>& columns, const Column& exercise, const Session& typing,
+            const Session& editing) {
+  std::vector<std::string> all;
+  for (const Session* s : {&typing, &editing})
+    for (int p : gOptions.pacingsMs) all.push_back(RunsKey(*s, p));
+  const int typed = typing.Count("letter");
+  std::printf("### Side by side: median (lowest–highest) of %d runs\n\n", gOptions.runs);
+  PrintHeader(columns, "figure", true);
+  auto perKey = [](const Figures& f) { return f.editKeys ? f.editBytes / f.editKeys : kNone; };
+  auto cpuPerKey = [](const Figures& f) { return f.editKeys ? f.editCpuMs / f.editKeys : kNone; };
+  for (const Session* s : {&typing, &editing}) {
+    std::vector<std::string> keys;
+    for (int p : gOptions.pacingsMs) keys.push_back(RunsKey(*s, p));
+    std::string label = "bytes per keystroke, " + s->name + " session (" +
+                        std::to_string(s->strokes.size()) + " keys" +
+                        (s == &typing ? ", " + std::to_string(typed) + " characters typed" : "") + ")";
+    PrintRow(columns, label, keys, "%.1f", perKey);
+  }
+  std::vector<std::string> probeKeys;
+  for (int p : gOptions.pacingsMs) probeKeys.push_back(RunsKey(typing, p));
+  for (int k = 0; k < kProbeCount; ++k) {
+    PrintRow(columns, std::string("bytes, ") + kProbes[k], probeKeys, "%.0f", [k](const Figures& f) {
+      return k < static_cast<int>(f.probes.size()) ? static_cast<double>(f.probes[k].size()) : kNone;
+    });
+  }
+  for (const Session* s : {&typing, &editing}) {
+    for (int p : gOptions.pacingsMs) {
+      PrintRow(columns, "CPU ms per keystroke, " + s->name + " session, a key every " + std::to_string(p) + " ms",
+               {RunsKey(*s, p)}, "%.3f", cpuPerKey);
+    }
+  }
+  for (const Session* s : {&typing, &editing}) {
+    for (int p : gOptions.pacingsMs) {
+      PrintRow(columns, "CPU ms, whole run (start to exit), " + s->name + " session, " + std::to_string(p) + " ms",
+               {RunsKey(*s, p)}, "%.1f", [](const Figures& f) { return f.totalCpuMs; });
+    }
+  }
+  PrintRow(columns, "wake-ups in " + std::to_string(gOptions.waitSeconds) + " s of waiting for a key", all, "%.0f",
+           [](const Figures& f) { return f.wakeups; });
+  PrintRow(columns, "peak resident memory, KB (ru_maxrss)", all, "%.0f", [](const Figures& f) { return f.maxRssKb; });
+  PrintRow(columns, "CPU ms from start to the first screen", all, "%.1f",
+           [](const Figures& f) { return f.firstScreenCpuMs; });
+  PrintRow(columns, "CPU ms from start to the open dialog (the title over)", all, "%.1f",
+           [](const Figures& f) { return f.dialogCpuMs; });
+  PrintRow(columns, "CPU ms from start to the document on the screen", all, "%.1f",
+           [](const Figures& f) { return f.readyCpuMs; });
+
+  std::printf("\n### The single keystrokes: what each program sends\n\n");
+  std::printf("| keystroke | program | bytes | sent |\n|---|---|---|---|\n");
+  for (int k = 0; k < kProbeCount; ++k) {
+    for (const auto& c : columns) {
+      const Runs runs = Gather(c, probeKeys);
+      for (const auto& f : runs) {
+        if (k >= static_cast<int>(f.probes.size())) continue;
+        std::string shown = Escaped(f.probes[k]);
+        std::string cell;
+        for (char ch : shown) cell += ch == '|' ? std::string("\\|") : ch == '`' ? std::string("\\x60") : std::string(1, ch);
+        std::printf("| %s | %s | %zu | `%s` |\n", kProbes[k], c.name.c_str(), f.probes[k].size(), cell.c_str());
+        break;
+      }
+    }
+  }
+
+  for (const Session* s : {&typing, &editing}) {
+    std::printf("\n### By kind of key, %s session: %s\n\n", s->name.c_str(), KindCells().c_str());
+    PrintKinds(columns, *s);
+  }
+  if (!exercise.runs.empty()) {
+    std::printf("\n### LACUNIER's exercise mode: %s\n\n", KindCells().c_str());
+    PrintKinds({exercise}, ExerciseSession());
+  }
+}
+
+std::vector<int> ParsePacings(const std::string& text) {
+  std::vector<int> v;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    int ms = std::atoi(text.substr(at, comma - at).c_str());
+    if (ms > 0) v.push_back(ms);
+    at = comma + 1;
+  }
+  return v;
 }
 
 bool ParseArgs(int argc, char** argv) {
@@ -682,13 +932,14 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--nano") gOptions.nano = path();
     else if (a == "--vim") gOptions.vim = path();
     else if (a == "--runs") gOptions.runs = std::max(1, std::atoi(value().c_str()));
-    else if (a == "--pacing") gOptions.pacingMs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--pacing") gOptions.pacingsMs = ParsePacings(value());
     else if (a == "--quiet") gOptions.quietMs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--wait") gOptions.waitSeconds = std::max(1, std::atoi(value().c_str()));
     else if (a == "--verbose") gOptions.verbose = true;
     else if (a == "--trace") gOptions.trace = true;
     else return false;
   }
-  return !gOptions.lacunier.empty();
+  return !gOptions.lacunier.empty() && !gOptions.pacingsMs.empty();
 }
 
 }  // namespace
@@ -696,46 +947,56 @@ bool ParseArgs(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv)) {
     std::fprintf(stderr,
-                 "usage: %s --lacunier PATH [--nano PATH] [--vim PATH] [--runs N] [--pacing MS] "
-                 "[--quiet MS] [--verbose] [--trace]\n",
+                 "usage: %s --lacunier PATH [--nano PATH] [--vim PATH] [--runs N] [--pacing MS[,MS...]] "
+                 "[--quiet MS] [--wait S] [--verbose] [--trace]\n",
                  argv[0]);
     return 2;
   }
-  std::vector<Program> programs = {Lacunier(gOptions.lacunier, EditingSession(), true)};
+  std::vector<Program> programs = {Lacunier(gOptions.lacunier, true)};
   if (!gOptions.nano.empty()) programs.push_back(Nano(gOptions.nano));
   if (!gOptions.vim.empty()) programs.push_back(Vim(gOptions.vim));
-  Program exercise = Lacunier(gOptions.lacunier, ExerciseSession(), false);
+  const Program exercise = Lacunier(gOptions.lacunier, false);
+  const Session typing = TypingSession(), editing = EditingSession(), marking = ExerciseSession();
 
   std::vector<Column> columns;
   for (const auto& p : programs) columns.push_back({p.name, {}});
   Column exerciseColumn{"lacunier", {}};
   int failures = 0;
+  auto one = [&](const Program& p, const Session& s, int pacing, Extras extras, Column& column, int run) {
+    std::fprintf(stderr, "run %d of %d: %s, %s session, a key every %d ms\n", run + 1, gOptions.runs,
+                 p.name.c_str(), s.name.c_str(), pacing);
+    std::string dir = PrepareFolder();
+    if (dir.empty()) {
+      std::fprintf(stderr, "cannot prepare the document folder\n");
+      std::exit(1);
+    }
+    Figures f;
+    bool ok = RunOnce(p, s, pacing, extras, dir, f);
+    std::filesystem::remove_all(dir);
+    if (!ok) {
+      std::fprintf(stderr, "%s, run %d: %s\n", p.name.c_str(), run + 1, f.error.c_str());
+      ++failures;
+      return;
+    }
+    column.runs[RunsKey(s, pacing)].push_back(f);
+  };
   for (int run = 0; run < gOptions.runs; ++run) {
     // The programs take turns, so that the machine's mood is shared.
-    for (std::size_t k = 0; k <= programs.size(); ++k) {
-      const Program& p = k < programs.size() ? programs[k] : exercise;
-      std::string dir = PrepareFolder();
-      if (dir.empty()) {
-        std::fprintf(stderr, "cannot prepare the document folder\n");
-        return 1;
+    for (int pacing : gOptions.pacingsMs) {
+      for (const Session* s : {&typing, &editing}) {
+        Extras extras;
+        extras.probes = s == &typing;
+        extras.wait = s == &typing && pacing == gOptions.pacingsMs.back();
+        for (std::size_t k = 0; k < programs.size(); ++k) one(programs[k], *s, pacing, extras, columns[k], run);
       }
-      Figures f;
-      bool ok = RunOnce(p, dir, f);
-      std::filesystem::remove_all(dir);
-      if (!ok) {
-        std::fprintf(stderr, "%s, run %d: %s\n", p.name.c_str(), run + 1, f.error.c_str());
-        ++failures;
-        continue;
-      }
-      (k < programs.size() ? columns[k] : exerciseColumn).runs.push_back(f);
-      if (gOptions.verbose) std::fprintf(stderr, "%s, run %d: done\n", p.name.c_str(), run + 1);
+      one(exercise, marking, pacing, {}, exerciseColumn, run);
     }
   }
   for (const auto& c : columns)
     if (c.runs.empty()) {
-      std::fprintf(stderr, "%s never completed its session\n", c.name.c_str());
+      std::fprintf(stderr, "%s never completed its sessions\n", c.name.c_str());
       return 1;
     }
-  Report(columns, exerciseColumn);
+  Report(columns, exerciseColumn, typing, editing);
   return failures == 0 ? 0 : 1;
 }

@@ -4,13 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 #include "console/mouse.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "support/pty.h"
 
 namespace {
@@ -90,10 +92,17 @@ double ThreadCpuMs() {
          (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+// Times this thread was switched out (each sleep in poll() that ended).
+long ContextSwitches() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_nvcsw + u.ru_nivcsw;
+}
+
 // The program waiting for a key as the editor does: KeyWaiting and a
-// button query in turn. CPU of this thread only (the pty's reader thread
-// is the test rig), for the first second of waiting (short ticks) and for
-// the four seconds after it (the long tick a program left waiting has).
+// button query in turn, until a key typed 5 s later. CPU of this thread
+// only (the pty's reader thread is the test rig), and its wake-ups while
+// waiting, the key's own not counted.
 void BM_WaitForKeyCpu(benchmark::State& state) {
   Rig rig;
   if (!rig.ok) {
@@ -101,25 +110,26 @@ void BM_WaitForKeyCpu(benchmark::State& state) {
     return;
   }
   MouseStartup();
-  double firstCpu = 0, firstWall = 0, laterCpu = 0, laterWall = 0;
+  double cpu = 0, wall = 0;
+  long wakeups = 0;
   for (auto _ : state) {
-    auto wait = [](uint64_t ms, double& cpu, double& wall) {
-      double cpu0 = ThreadCpuMs();
-      uint64_t start = ClockMilliseconds();
-      while (ClockMilliseconds() - start < ms) {
-        benchmark::DoNotOptimize(KeyWaiting());
-        benchmark::DoNotOptimize(ButtonMask());
-      }
-      wall += static_cast<double>(ClockMilliseconds() - start);
-      cpu += ThreadCpuMs() - cpu0;
-    };
     WriteChar('x');  // activity: the waiting starts afresh
-    wait(1000, firstCpu, firstWall);
-    wait(4000, laterCpu, laterWall);
+    std::thread typist([&] {
+      std::this_thread::sleep_for(std::chrono::seconds(5));
+      rig.pty.Type("q");
+    });
+    double cpu0 = ThreadCpuMs();
+    long switches0 = ContextSwitches();
+    uint64_t start = ClockMilliseconds();
+    while (!KeyWaiting()) benchmark::DoNotOptimize(ButtonMask());
+    wall += static_cast<double>(ClockMilliseconds() - start);
+    cpu += ThreadCpuMs() - cpu0;
+    wakeups += ContextSwitches() - switches0 - 1;
+    ReadKey();
+    typist.join();
   }
-  state.counters["first_s_cpu_ms"] = benchmark::Counter(firstCpu * 1000.0 / firstWall);
-  state.counters["later_cpu_ms_per_s"] = benchmark::Counter(laterCpu * 1000.0 / laterWall);
-  state.counters["later_cpu_percent"] = benchmark::Counter(laterCpu * 100.0 / laterWall);
+  state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000.0 / wall);
+  state.counters["wakeups_per_10s"] = benchmark::Counter(static_cast<double>(wakeups) * 10000.0 / wall);
 }
 BENCHMARK(BM_WaitForKeyCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 

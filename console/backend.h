@@ -52,12 +52,15 @@ struct Display {
 };
 Display CurrentDisplay();
 
+constexpr int kWaitForInput = -1;
+
 class Backend {
  public:
   virtual ~Backend() = default;
   // Brings the screen up to date and moves arrived input into the queues
-  // (PushKey, PushMouse). waitMs 0: look, never wait; otherwise wait at most
-  // that long for input. Never spins.
+  // (PushKey, PushMouse). waitMs 0: look, never wait; kWaitForInput: wait
+  // until input arrives; otherwise wait at most that long for input. Never
+  // spins.
   virtual void Poll(int waitMs) = 0;
   // Brings the screen up to date, then waits ms milliseconds (input arriving
   // meanwhile is queued).

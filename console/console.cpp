@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,7 @@ namespace {
 class NullBackend final : public Backend {
  public:
   void Poll(int waitMs) override {
-    if (waitMs > 0) {
+    if (waitMs != 0) {
       std::fputs("console: waiting for input without a back end\n", stderr);
       std::abort();
     }
@@ -53,7 +54,12 @@ int gPendingScan = -1;
 uint8_t gPendingShift = 0;
 bool gCtrlBreak = true;
 
-std::deque<MouseEvent> gMouseQueue;
+// Mouse events as they arrived, waiting for button queries to apply them.
+struct QueuedMouse {
+  MouseEvent event;
+  uint64_t arrivedMs;
+};
+std::deque<QueuedMouse> gMouseQueue;
 bool gMouseReady = false;  // a reset found a driver
 int gPointerCounter = -1;  // visible at 0
 uint16_t gButtons = 0;
@@ -63,24 +69,65 @@ std::vector<std::string> gParams;
 HangupHandler gHangupHandler = nullptr;
 uint32_t gRandSeed = 0;
 
+// A program that reads the mouse queries it at least this often (the title
+// animation every 50 ms; a polling loop at once). A timed wait longer than
+// this, or an event left this long without a query, is a time the program
+// was not reading the mouse.
+constexpr uint64_t kMouseReadGapMs = 250;
+
+// A press beyond the screen is on nothing: taken at the nearest edge it
+// would click the labels of rows 1 and 25. Moves and releases keep to the
+// edge, so that a drag that leaves the screen still ends.
+bool OffScreenPress(const MouseEvent& e) {
+  return e.action == MouseAction::Press &&
+         (e.column < 1 || e.column > kScreenColumns || e.row < 1 || e.row > kScreenRows);
+}
+
+void MovePointer(const MouseEvent& e) {
+  gPointerColumn = std::clamp<int>(e.column, 1, kScreenColumns);
+  gPointerRow = std::clamp<int>(e.row, 1, kScreenRows);
+}
+
+uint16_t ButtonBit(const MouseEvent& e) { return static_cast<uint16_t>(1u << std::min<int>(e.button, 2)); }
+
+// As a DOS driver, which reports the state of the moment: what happened
+// while the program was not reading the mouse is not replayed to it later.
+// The queued events that arrived before arrivedBefore are dropped, leaving
+// only their effect on the state: the pointer where they took it, and the
+// buttons they released up. A press that no query saw is no press.
+void ForgetUnreadMouse(uint64_t arrivedBefore = UINT64_MAX) {
+  while (!gMouseQueue.empty() && gMouseQueue.front().arrivedMs < arrivedBefore) {
+    MouseEvent e = gMouseQueue.front().event;
+    gMouseQueue.pop_front();
+    if (OffScreenPress(e)) continue;
+    MovePointer(e);
+    if (e.action == MouseAction::Release) gButtons &= static_cast<uint16_t>(~ButtonBit(e));
+  }
+}
+
+// Events no query has taken for longer than a reading program leaves them.
+void ForgetStaleMouse() {
+  const uint64_t now = gBackend->Milliseconds();
+  if (now > kMouseReadGapMs) ForgetUnreadMouse(now - kMouseReadGapMs);
+}
+
 // Consecutive input queries that found nothing with no output, delay or
 // input in between. The first few only look (a loop may check the keyboard
-// and the mouse in turn while it animates); later ones wait, so a polling
-// loop sleeps instead of spinning. Arriving input ends a wait at once: the
-// tick only bounds how late a loop that watches the clock sees the time
-// pass, and each tick that runs out wakes the program for nothing. So it
-// starts short and doubles, up to a second for a program left waiting.
+// and the mouse in turn while it draws); later ones block until input
+// arrives, so a polling loop sleeps instead of spinning. The program has no
+// loop that watches the clock (its timed waits are Delay), so nothing needs
+// such a wait to end by itself.
 int gIdleStreak = 0;
 constexpr int kFreeLooks = 3;
-constexpr int kFirstTickMs = 100;
-constexpr int kLongestTickMs = 1000;
 
 void IdlePoll() {
-  int wait = 0;
-  if (gIdleStreak >= kFreeLooks)
-    wait = std::min(kFirstTickMs << std::min(gIdleStreak - kFreeLooks, 4), kLongestTickMs);
-  if (gIdleStreak < kFreeLooks + 4) ++gIdleStreak;
-  gBackend->Poll(wait);
+  ForgetStaleMouse();
+  if (gIdleStreak < kFreeLooks) {
+    ++gIdleStreak;
+    gBackend->Poll(0);
+  } else {
+    gBackend->Poll(kWaitForInput);
+  }
 }
 
 void Progress() { gIdleStreak = 0; }
@@ -271,7 +318,7 @@ uint8_t CursorEndLine() { return gCursorEnd; }
 // ---- Keyboard ----------------------------------------------------------------------
 
 void PushKey(const KeyEvent& key) { gKeys.push_back(key); }
-void PushMouse(const MouseEvent& event) { gMouseQueue.push_back(event); }
+void PushMouse(const MouseEvent& event) { gMouseQueue.push_back({event, gBackend->Milliseconds()}); }
 bool InputIdle() { return gKeys.empty() && gPendingScan < 0 && gMouseQueue.empty(); }
 
 bool KeyWaiting() {
@@ -288,7 +335,16 @@ uint8_t ReadKey() {
     gPendingScan = -1;
     return s;
   }
-  while (gKeys.empty()) IdlePoll();
+  // Waiting for a key is not reading the mouse: clicks meanwhile are lost,
+  // as they would be on the machine, instead of being acted on by the next
+  // screen that reads the mouse.
+  if (gKeys.empty()) {
+    while (gKeys.empty()) {
+      ForgetUnreadMouse();
+      IdlePoll();
+    }
+    ForgetUnreadMouse();
+  }
   Progress();
   KeyEvent k = gKeys.front();
   gKeys.pop_front();
@@ -318,6 +374,7 @@ bool CtrlBreakCheck() { return gCtrlBreak; }
 namespace driver {
 
 bool Reset() {
+  ForgetUnreadMouse();
   gMouseReady = gBackend->MouseAvailable();
   gPointerCounter = -1;
   if (!gMouseReady) gButtons = 0;
@@ -337,28 +394,25 @@ State Current() {
 }
 
 State Query() {
-  if (gMouseQueue.empty()) IdlePoll();
+  if (gMouseQueue.empty()) {
+    IdlePoll();
+  } else {
+    ForgetStaleMouse();
+  }
   // One event per query. The program reads the buttons and then, in another
   // call, the position, and takes both for one moment; a terminal may deliver
   // a whole drag (press, moves, release) in one read. Applied one by one, a
   // press is seen where it happened and before its release, and every cell of
-  // a drag is passed through.
+  // a drag is passed through. A terminal larger than the screen reports
+  // cells beyond it: a press there is dropped.
   while (!gMouseQueue.empty()) {
-    MouseEvent e = gMouseQueue.front();
+    MouseEvent e = gMouseQueue.front().event;
     gMouseQueue.pop_front();
     Progress();
-    // A terminal larger than the screen reports cells beyond it. A press
-    // there is on nothing: taken at the nearest edge it would click the
-    // labels of rows 1 and 25. Moves and releases keep to the edge, so that
-    // a drag that leaves the screen still ends.
-    if (e.action == MouseAction::Press &&
-        (e.column < 1 || e.column > kScreenColumns || e.row < 1 || e.row > kScreenRows))
-      continue;
-    gPointerColumn = std::clamp<int>(e.column, 1, kScreenColumns);
-    gPointerRow = std::clamp<int>(e.row, 1, kScreenRows);
-    uint16_t bit = static_cast<uint16_t>(1u << std::min<int>(e.button, 2));
-    if (e.action == MouseAction::Press) gButtons |= bit;
-    if (e.action == MouseAction::Release) gButtons &= static_cast<uint16_t>(~bit);
+    if (OffScreenPress(e)) continue;
+    MovePointer(e);
+    if (e.action == MouseAction::Press) gButtons |= ButtonBit(e);
+    if (e.action == MouseAction::Release) gButtons &= static_cast<uint16_t>(~ButtonBit(e));
     break;
   }
   return Current();
@@ -370,7 +424,13 @@ State Query() {
 
 void Delay(int milliseconds) {
   Progress();
-  if (milliseconds > 0) gBackend->Sleep(milliseconds);
+  if (milliseconds <= 0) return;
+  // A short pause belongs to a loop that reads the mouse between pauses; a
+  // long one is a wait during which nothing reads it.
+  const bool waiting = static_cast<uint64_t>(milliseconds) > kMouseReadGapMs;
+  if (waiting) ForgetUnreadMouse();
+  gBackend->Sleep(milliseconds);
+  if (waiting) ForgetUnreadMouse();
 }
 
 uint64_t ClockMilliseconds() { return gBackend->Milliseconds(); }

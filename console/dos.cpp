@@ -13,11 +13,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -242,6 +244,14 @@ void SetDriveRoot(const std::string& hostPath) {
   while (gDriveRoot.size() > 1 && gDriveRoot.back() == '/') gDriveRoot.pop_back();
   if (gDriveRoot.empty()) gDriveRoot = ".";
   gDriveRootSet = true;
+}
+
+bool MoveDriveToHome() {
+  const char* home = std::getenv("HOME");
+  struct stat st {};
+  if (home == nullptr || home[0] != '/' || stat(home, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  SetDriveRoot(home);
+  return true;
 }
 
 const std::string& DriveRoot() {
@@ -476,17 +486,68 @@ void CloseState(TextFile& f) {
   f.state.reset();
 }
 
+constexpr std::string_view kTempPrefix = ".lacunier-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// The process that made a temporary named .lacunier-PID-N.tmp; 0 when the
+// name is not one of ours.
+pid_t TemporaryOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
+  name.remove_prefix(kTempPrefix.size());
+  name.remove_suffix(kTempSuffix.size());
+  std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 9 || dash + 1 == name.size()) return 0;
+  auto digits = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+// A save killed between creating its temporary and the rename leaves the
+// temporary behind; the folder is cleared of those whose process has gone.
+// A process that still runs (or that belongs to another user, EPERM) may
+// still be saving: its files stay.
+void RemoveStaleTemporaries(const std::string& hostDir) {
+  DIR* d = opendir(hostDir.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> stale;
+  while (dirent* e = readdir(d)) {
+    pid_t owner = TemporaryOwner(e->d_name);
+    if (owner > 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH) stale.emplace_back(e->d_name);
+  }
+  closedir(d);
+  for (const std::string& name : stale) unlink(JoinHost(hostDir, name).c_str());
+}
+
+}  // namespace
+
 // Creates an unused temporary in hostDir; its name starts with a dot, so the
 // program never sees it.
 int CreateTemporary(const std::string& hostDir, std::string& path) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = JoinHost(hostDir, ".lacunier-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp");
+    path = JoinHost(hostDir, std::string(kTempPrefix) + std::to_string(getpid()) + "-" +
+                                 std::to_string(++counter) + std::string(kTempSuffix));
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+namespace {
+
+// Whether hostPath is a symbolic link; target is then the file the link
+// leads to, all links followed.
+bool LinkTarget(const std::string& hostPath, std::string& target) {
+  struct stat st {};
+  if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  char* real = realpath(hostPath.c_str(), nullptr);
+  if (real == nullptr) return false;
+  target = real;
+  std::free(real);
+  return true;
 }
 
 // Finds the folder of a file path and the entry its 8.3 name stands for;
@@ -537,16 +598,19 @@ int FileCreate(TextFile& f, std::string_view dosPath) {
   FileTarget t;
   if (int error = LocateFile(dosPath, kDosPathNotFound, t); error != kDosOk) return error;
   const Found& found = t.found;
-  const std::string& hostDir = t.loc.hostDir;
   if (found.kind == EntryKind::Directory || found.kind == EntryKind::Other) return kDosAccessDenied;
   if (found.kind == EntryKind::File && !Writable(found)) return kDosAccessDenied;
+  RemoveStaleTemporaries(t.loc.hostDir);
   auto s = std::make_unique<TextFileState>();
   s->writing = true;
-  s->hostDir = hostDir;
+  s->hostDir = t.loc.hostDir;
   // An existing file is replaced under its own host name; a new one gets the
-  // upper-case 8.3 name.
-  s->finalPath = found.kind == EntryKind::File ? found.hostPath : JoinHost(hostDir, Cp437ToUtf8(t.name));
-  s->fd = CreateTemporary(hostDir, s->tempPath);
+  // upper-case 8.3 name. A symbolic link stays: the file it leads to is the
+  // one replaced, from a temporary in that file's own folder.
+  s->finalPath = found.kind == EntryKind::File ? found.hostPath : JoinHost(s->hostDir, Cp437ToUtf8(t.name));
+  if (found.kind == EntryKind::File && LinkTarget(found.hostPath, s->finalPath))
+    s->hostDir = s->finalPath.substr(0, s->finalPath.rfind('/'));
+  s->fd = CreateTemporary(s->hostDir, s->tempPath);
   if (s->fd < 0) return DosErrorOfErrno(errno, kDosAccessDenied);
   if (found.kind == EntryKind::File) fchmod(s->fd, found.st.st_mode & 07777);
   f.state = std::move(s);
@@ -623,3 +687,24 @@ int FileClose(TextFile& f) {
 }
 
 void FileAbandon(TextFile& f) { CloseState(f); }
+
+int FileReserve(std::string_view dosPath) {
+  FileTarget t;
+  if (int error = LocateFile(dosPath, kDosPathNotFound, t); error != kDosOk) return error;
+  // Taken whatever its case on disk: the program would see it under this name.
+  if (t.found.kind != EntryKind::None) return kDosFileExists;
+  int fd = open(JoinHost(t.loc.hostDir, Cp437ToUtf8(t.name)).c_str(),
+                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return errno == EEXIST ? kDosFileExists : DosErrorOfErrno(errno, kDosAccessDenied);
+  close(fd);
+  return kDosOk;
+}
+
+int FileErase(std::string_view dosPath) {
+  FileTarget t;
+  if (int error = LocateFile(dosPath, kDosFileNotFound, t); error != kDosOk) return error;
+  if (t.found.kind == EntryKind::Directory) return kDosAccessDenied;
+  if (t.found.kind != EntryKind::File) return kDosFileNotFound;
+  if (unlink(t.found.hostPath.c_str()) != 0) return DosErrorOfErrno(errno, kDosAccessDenied);
+  return kDosOk;
+}

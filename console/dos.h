@@ -19,6 +19,7 @@ constexpr int kDosInvalidDrive = 15;
 constexpr int kDosNoMoreFiles = 18;
 constexpr int kDosWriteFault = 29;
 constexpr int kDosReadFault = 30;
+constexpr int kDosFileExists = 80;
 constexpr int kDosDiskFull = 101;
 constexpr int kDosFileNotOpen = 103;
 
@@ -35,6 +36,10 @@ constexpr uint8_t kAttrAnyFile = 0x3F;
 // directory); tests point it at a temporary folder.
 void SetDriveRoot(const std::string& hostPath);
 const std::string& DriveRoot();
+// Makes the user's home folder drive C: for the rest of the run: the last
+// place left for the emergency copy when no folder of the drive can be
+// written. False (and the drive unchanged) when there is no home folder.
+bool MoveDriveToHome();
 
 // ---- Text files ---------------------------------------------------------------
 
@@ -74,6 +79,13 @@ bool FileAtEnd(TextFile& f);
 int FileClose(TextFile& f);
 // Abandons a file being written: the temporary is removed, the old file stays.
 void FileAbandon(TextFile& f);
+// Takes a name that nobody has: creates the file empty, in its upper-case 8.3
+// form, and fails with kDosFileExists when a file or folder of that name is
+// there already, even when another process creates it at the same moment.
+// FileCreate then writes it.
+int FileReserve(std::string_view dosPath);
+// Deletes a file (not a folder).
+int FileErase(std::string_view dosPath);
 
 // ---- Directory search ---------------------------------------------------------
 
@@ -150,7 +162,8 @@ int PrinterOpen();
 int PrinterWrite(std::string_view bytes);
 int PrinterWriteLine(std::string_view s);
 // Ends one printout: for the spooler, this hands it over as one job and
-// reports kDosWriteFault when lp cannot be started or fails.
+// reports kDosWriteFault when lp cannot be started, fails, or has not
+// finished within a second (it is then stopped: the job is given up).
 int PrinterEndJob();
 // What the memory printer has received so far (tests).
 const std::string& PrinterCaptured();

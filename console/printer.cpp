@@ -1,25 +1,57 @@
 // The printer device LPT1. A printout goes to the system's spooler as one job
 // (lp, started without a shell), to a file that collects every printout, or
-// to memory for the tests.
+// to memory for the tests. Whatever the destination does, the program waits
+// for it only a bounded time, and through the back end, so that a signal to
+// stop is handled meanwhile.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/hostio.h"
 
 namespace {
 
+// The printer never holds the editor up for long: lp has this long to take
+// a printout, a file destination (a device, a pipe) this long in all to
+// take the bytes of one printout.
+constexpr int kSpoolerWaitMs = 800;
+constexpr int kSpoolerGraceMs = 100;  // for lp to stop when it is given up
+constexpr int kFileWaitMs = 800;
+constexpr int kSpoolerPollMs = 10;
+
+uint64_t MonotonicMs() {
+  timespec t {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec / 1000000);
+}
+
+// Lets ms pass through the back end, whose wait handles a stop signal that
+// comes meanwhile (the emergency copy, the terminal put back). A back end
+// with a clock of its own (the tests') returns at once: the real time is
+// then waited here.
+void PauseThroughBackend(int ms) {
+  const uint64_t start = MonotonicMs();
+  CurrentBackend()->Sleep(ms);
+  const uint64_t spent = MonotonicMs() - start;
+  if (spent < static_cast<uint64_t>(ms)) usleep(static_cast<useconds_t>((ms - spent) * 1000));
+}
+
 PrinterKind gKind = PrinterKind::Spooler;
 std::string gPath;          // the file destination
 int gFileFd = -1;           // the file, open while a printout is under way
+uint64_t gFileDeadline = 0;  // set once the file has made the printout wait
 std::string gJob;           // the spooler's printout under way
 bool gSpoolerChecked = false;  // lp looked up for the printout under way
 std::string gCaptured;
@@ -44,14 +76,35 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-// A reader that goes away (lp that stops reading, a pipe or FIFO given as the
-// file) must give a write error, not end the program with SIGPIPE.
-int WriteWithoutSigpipe(int fd, std::string_view bytes) {
+// Writes to the file destination. A reader that goes away (a pipe or FIFO
+// given as the file) gives a write error, not the end of the program by
+// SIGPIPE. The file stays non-blocking: a device or a pipe that takes
+// nothing is waited for through the back end, at most kFileWaitMs in all
+// for one printout, and then it is an error.
+int WriteToPrinterFile(std::string_view bytes) {
   struct sigaction ignore {}, previous {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &previous);
-  int e = WriteAllBytes(fd, bytes);
+  int e = 0;
+  while (!bytes.empty()) {
+    ssize_t n = write(gFileFd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const uint64_t now = MonotonicMs();
+      if (gFileDeadline == 0) gFileDeadline = now + kFileWaitMs;
+      if (now < gFileDeadline) {
+        PauseThroughBackend(kSpoolerPollMs);
+        continue;
+      }
+    }
+    e = n < 0 ? errno : EIO;
+    break;
+  }
   sigaction(SIGPIPE, &previous, nullptr);
   return e;
 }
@@ -62,7 +115,6 @@ int WriteWithoutSigpipe(int fd, std::string_view bytes) {
 int OpenPrinterFile(int& fd) {
   fd = open(gPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return DosErrorOfErrno(errno, kDosWriteFault);
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return kDosOk;
 }
 
@@ -85,8 +137,53 @@ std::string SpoolerText(std::string_view bytes) {
   return out;
 }
 
-// Hands text to lp as one job and waits for lp's verdict.
+// The printout handed over as lp's standard input: a file in memory, which
+// lp reads at its own pace, so that handing over never blocks.
+int PrintoutInput(const std::string& text) {
+  int fd = memfd_create("lacunier-printout", MFD_CLOEXEC);
+  if (fd < 0) fd = open("/tmp", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (WriteAllBytes(fd, text) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Spoolers given up on, reaped once they end.
+std::vector<pid_t> gAbandoned;
+
+void ReapAbandoned() {
+  std::erase_if(gAbandoned, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// lp's verdict, waited for at most kSpoolerWaitMs: a spooler that hangs (a
+// CUPS that does not answer) is stopped, the printout counts as not
+// delivered, and the editor goes on.
+int AwaitSpooler(pid_t pid) {
+  const uint64_t deadline = MonotonicMs() + kSpoolerWaitMs;
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kDosOk : kDosWriteFault;
+    if (done < 0 && errno != EINTR) return kDosWriteFault;
+    if (MonotonicMs() >= deadline) break;
+    PauseThroughBackend(kSpoolerPollMs);
+  }
+  // SIGTERM lets a real lp withdraw what it had submitted; what does not go
+  // is killed, and reaped later if it is slow to die.
+  kill(pid, SIGTERM);
+  PauseThroughBackend(kSpoolerGraceMs);
+  if (waitpid(pid, nullptr, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    if (waitpid(pid, nullptr, WNOHANG) == 0) gAbandoned.push_back(pid);
+  }
+  return kDosWriteFault;
+}
+
+// Hands text to lp as one job and waits for lp's verdict, a bounded time.
 int RunSpooler(const std::string& text) {
+  ReapAbandoned();
   std::string lp = FindOnPath("lp");
   if (lp.empty()) return kDosWriteFault;
   std::string title = Cp437ToUtf8(gTitle);
@@ -95,18 +192,17 @@ int RunSpooler(const std::string& text) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return kDosWriteFault;
+  int input = PrintoutInput(text);
+  if (input < 0) return kDosWriteFault;
   pid_t pid = fork();
   if (pid < 0) {
-    close(pipeFds[0]);
-    close(pipeFds[1]);
+    close(input);
     return kDosWriteFault;
   }
   if (pid == 0) {
     // The child: the printout on stdin, and lp's own messages kept off the
     // program's screen.
-    dup2(pipeFds[0], STDIN_FILENO);
+    dup2(input, STDIN_FILENO);
     int devNull = open("/dev/null", O_WRONLY);
     if (devNull >= 0) {
       dup2(devNull, STDOUT_FILENO);
@@ -115,19 +211,14 @@ int RunSpooler(const std::string& text) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Signals the program ignores stay ignored across exec: lp gets its own.
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     execv(lp.c_str(), argv.data());
     _exit(127);
   }
-  close(pipeFds[0]);
-  int writeError = WriteWithoutSigpipe(pipeFds[1], text);
-  close(pipeFds[1]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kDosWriteFault;
-  }
-  if (writeError != 0) return kDosWriteFault;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kDosOk : kDosWriteFault;
+  close(input);
+  return AwaitSpooler(pid);
 }
 
 }  // namespace
@@ -135,6 +226,7 @@ int RunSpooler(const std::string& text) {
 void SetPrinterDestination(PrinterKind kind, const std::string& path) {
   if (gFileFd >= 0) close(gFileFd);
   gFileFd = -1;
+  gFileDeadline = 0;
   gJob.clear();
   gSpoolerChecked = false;
   gKind = kind;
@@ -188,7 +280,7 @@ int PrinterWrite(std::string_view bytes) {
         int error = OpenPrinterFile(gFileFd);
         if (error != kDosOk) return error;
       }
-      int e = WriteWithoutSigpipe(gFileFd, bytes);
+      int e = WriteToPrinterFile(bytes);
       return e == 0 ? kDosOk : DosErrorOfErrno(e, kDosWriteFault);
     }
   }
@@ -212,6 +304,7 @@ int PrinterEndJob() {
       return job.empty() ? kDosOk : RunSpooler(SpoolerText(job));
     }
     case PrinterKind::File: {
+      gFileDeadline = 0;
       if (gFileFd < 0) return kDosOk;
       int error = close(gFileFd) == 0 ? kDosOk : DosErrorOfErrno(errno, kDosWriteFault);
       gFileFd = -1;

@@ -4,6 +4,7 @@
 #include "console/scripted.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -28,7 +29,10 @@ class ScriptedBackend final : public Backend {
       : script_(script), options_(options), result_(result) {}
 
   void Poll(int waitMs) override {
-    bool waiting = waitMs > 0;
+    if (options_.onShow) options_.onShow();
+    bool waiting = waitMs != 0;
+    // Virtual time: a wait until input passes a second at a time.
+    if (waitMs < 0) waitMs = 1000;
     if (Feed(waiting) || !waiting) return;
     // The script has run out only once the program has also taken every
     // key and mouse event it was given: a mouse query while a key waits
@@ -42,7 +46,10 @@ class ScriptedBackend final : public Backend {
     Feed(waiting);
   }
 
-  void Sleep(int ms) override { now_ += static_cast<uint64_t>(ms); }
+  void Sleep(int ms) override {
+    if (options_.onShow) options_.onShow();
+    now_ += static_cast<uint64_t>(ms);
+  }
   uint64_t Milliseconds() override { return now_; }
   uint32_t TimeSeed() override { return options_.seed; }
   void Bell() override { ++result_.bells; }
@@ -60,7 +67,8 @@ class ScriptedBackend final : public Backend {
   bool Feed(bool waiting) {
     while (next_ < script_.steps.size() && InputIdle() && now_ >= dueMs_) {
       const auto& step = script_.steps[next_];
-      if (!waiting && !afterWait_ && step.front().kind == Script::Event::Marker) return false;
+      const bool atWait = step.front().kind == Script::Event::Marker || step.front().kind == Script::Event::Action;
+      if (!waiting && !afterWait_ && atWait) return false;
       ++next_;
       lastFeedMs_ = now_;
       bool gaveInput = false;
@@ -84,6 +92,9 @@ class ScriptedBackend final : public Backend {
           case Script::Event::Hangup:
             RunHangupHandler();
             throw ScriptedStop{true, 0};
+          case Script::Event::Action:
+            e.action();
+            break;
         }
       }
       if (gaveInput) {
@@ -219,6 +230,14 @@ Script& Script::Wait(int ms) {
 Script& Script::Hangup() {
   Event e;
   e.kind = Event::Hangup;
+  Add(e);
+  return *this;
+}
+
+Script& Script::Do(std::function<void()> action) {
+  Event e;
+  e.kind = Event::Action;
+  e.action = std::move(action);
   Add(e);
   return *this;
 }

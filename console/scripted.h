@@ -48,11 +48,12 @@ Screenshot TakeScreenshot();  // of the active screen memory now
 class Script {
  public:
   struct Event {
-    enum Kind : uint8_t { Key, Mouse, Marker, Wait, Hangup } kind = Key;
+    enum Kind : uint8_t { Key, Mouse, Marker, Wait, Hangup, Action } kind = Key;
     KeyEvent key{};
     MouseEvent mouse{};
     std::string marker;
     int waitMs = 0;
+    std::function<void()> action;
   };
 
   Script& Key(uint8_t ch, uint8_t shift = 0);         // an ordinary key
@@ -72,6 +73,10 @@ class Script {
   Script& Wait(int ms);
   // The terminal goes away: the hangup handler runs, then the program ends.
   Script& Hangup();
+  // Runs test code when the program, having handled everything before, asks
+  // for input: the world changing under the program's feet (a folder
+  // removed).
+  Script& Do(std::function<void()> action);
   // The next event joins the previous step instead of starting a new one.
   Script& Together();
 
@@ -87,6 +92,9 @@ struct RunOptions {
   std::vector<std::string> params;    // command-line parameters
   std::string drive;                  // host folder of drive C: ("" keeps the current)
   uint32_t seed = 1;                  // what seeding from the time of day gives
+  // Called wherever a real terminal would be shown the screen (every poll
+  // and delay): a test can render each screen the program shows.
+  std::function<void()> onShow;
 };
 
 struct RunResult {

@@ -1,5 +1,6 @@
 #include "documents/document.h"
 
+Str<255> DocumentDir;
 Str<30> OpenName;
 Str<255> TextName;
 Str<25> ExerciseName;

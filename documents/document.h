@@ -4,8 +4,14 @@
 
 #include "console/bstring.h"
 
-// The name from the open dialog, then the name actually looked up; after
-// loading, the name of the text file that was read.
+// The folder of the document, a full path ending with a backslash: the one
+// it was opened from (its text's, for an exercise), or the one it was last
+// saved to when a folder was typed in the save dialog. Its text and its
+// exercise are read and written there; choosing a word list never moves it.
+extern Str<255> DocumentDir;
+// The name from the open dialog without its folder, then the name actually
+// looked up; after loading, the name of the text file that was read, as the
+// folder has it.
 extern Str<30> OpenName;
 // The text file's name (no directory): its name when saved and its
 // scrambling key.

@@ -1,5 +1,6 @@
 #include "documents/exercisefile.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -22,10 +23,13 @@ void UpperCase(Str<N>& s) {
     if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<char>(s[i] - 'a' + 'A');
 }
 
-bool OpenAsDocument(std::string_view name) {
-  Str255 path = WorkDir;
-  path += name;
-  return FileOpenRead(DocumentFile, path.view()) == kDosOk;
+// An exercise written with LF line ends is one line to the file services;
+// it is read whole up to this size (800 records and their header fit).
+constexpr std::size_t kFirstLineRoom = 64 * 1024;
+
+// Opens name in the document's folder; the DOS code.
+int OpenAsDocument(std::string_view name) {
+  return FileOpenRead(DocumentFile, DocumentDir.str() + std::string(name));
 }
 
 // name with its extension (after the last "." of the file name part)
@@ -52,24 +56,58 @@ int RecordNumber(std::string_view s) {
   return s[0] == '-' ? -value : value;
 }
 
-// Opens the text file an exercise header names, under that name, else with
-// ".LXO" or ".LXD" in place of its extension (exercises of other origins
-// name their text with another extension than the file has on disk).
-bool OpenNamedText(const Str<30>& named) {
-  OpenName = named;
-  if (!named.empty()) {
-    if (OpenAsDocument(OpenName)) return true;
-    for (std::string_view ext : {".LXO", ".LXD"}) {
-      Str<30> other = WithExtension(named, ext);
-      if (other == named) continue;
-      if (OpenAsDocument(other)) {
-        OpenName = other;
+// Whether DocumentFile, just opened under OpenName, begins with its own
+// name, as the text of an exercise must. A first line that cannot be read
+// counts as one: reading the page reports it.
+bool CarriesItsName() {
+  std::string raw;
+  if (FileReadLine(DocumentFile, raw, Str255::kMax) != kDosOk) return true;
+  Str255 line(raw);
+  Unscramble(line, OpenName.view());
+  return !line.empty() && line.starts_with(OpenName.view());
+}
+
+// Opens the text an exercise header names, beside the exercise (a folder in
+// the header counts from there), under the name that folder has for it
+// (blanks and control characters are no part of a name), else with ".LXO"
+// or ".LXD" for its extension (exercises of other origins name their text
+// with another extension than the file has on disk). The first that carries
+// its own name is the document's text, and its folder the document's; with
+// none the teacher is told and the document is abandoned.
+bool OpenNamedText(std::string_view header) {
+  PathParts parts = SplitPath(ExpandPath(PathFrom(DocumentDir.view(), header)));
+  const Str<30> named(To83Name(parts.name + parts.ext));
+  int message = kMessageNotFound;
+  if (!named.empty() && parts.dir.size() <= Str255::kMax) {
+    for (std::string_view ext : {"", ".LXO", ".LXD"}) {
+      OpenName = ext.empty() ? named : WithExtension(named, ext);
+      if (!ext.empty() && OpenName == named) continue;
+      const std::string path = parts.dir + OpenName.str();
+      int error = FileOpenRead(DocumentFile, path);
+      if (error == kDosAccessDenied) message = kMessageUnreadable;
+      if (error != kDosOk) continue;
+      bool matches = CarriesItsName();
+      FileClose(DocumentFile);
+      if (matches && FileOpenRead(DocumentFile, path) == kDosOk) {
+        DocumentDir = parts.dir;
         return true;
       }
     }
   }
-  ShowMessage(kMessageNotFound);
+  OpenName = named;
+  ShowMessage(message);
   return false;
+}
+
+// The records of an exercise with LF line ends, which came with its header
+// in one line: one per LF, cut as the record reader cuts them.
+void AddLfRecords(std::string_view rest) {
+  while (!rest.empty() && RecordTable.RecordCount < kMaxRecords) {
+    std::size_t lf = rest.find('\n');
+    RecordTable.Records[++RecordTable.RecordCount] = rest.substr(0, lf);
+    if (lf == std::string_view::npos) break;
+    rest.remove_prefix(lf + 1);
+  }
 }
 
 void ReadRecords() {
@@ -85,7 +123,7 @@ void ReadRecords() {
   }
   // The records read so far are kept; a file that failed once is not read
   // further. One more key, as after the message: ESC stops the program.
-  if (failed && ReadKey() == 27) StopProgram();
+  if (failed) AwaitKeyAfterMessage(kMessageUnreadable);
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.
@@ -119,41 +157,46 @@ Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
 bool OpenDocumentFile(bool first) {
   UpperCase(OpenName);
   FileClose(DocumentFile);
-  if (!OpenAsDocument(OpenName)) {
-    bool opened = false;
-    if (first && !OpenName.empty()) {
-      for (char last : {'E', 'X'}) {
-        OpenName[OpenName.size() - 1] = last;
-        if ((opened = OpenAsDocument(OpenName))) break;
-      }
-    }
-    if (!opened) {
-      ShowMessage(kMessageNotFound);
-      return false;
+  int error = OpenAsDocument(OpenName);
+  // A file that is there but cannot be read is reported as it is, and no
+  // other file is taken for it.
+  if (error != kDosOk && error != kDosAccessDenied && first && !OpenName.empty()) {
+    for (char last : {'E', 'X'}) {
+      OpenName[OpenName.size() - 1] = last;
+      error = OpenAsDocument(OpenName);
+      if (error == kDosOk || error == kDosAccessDenied) break;
     }
   }
+  if (error != kDosOk) {
+    ShowMessage(error == kDosAccessDenied ? kMessageUnreadable : kMessageNotFound);
+    return false;
+  }
+  // The name the folder has for the file: the text's key and the name saved.
+  OpenName = To83Name(OpenName);
   if (!first || !(OpenName.ends_with(".LXE") || OpenName.ends_with(".LXX"))) return true;
 
   ExerciseName = OpenName;
   std::string line;
-  if (FileReadLine(DocumentFile, line, kHeaderChars) != kDosOk) {
+  if (FileReadLine(DocumentFile, line, kFirstLineRoom) != kDosOk) {
     ShowMessage(kMessageUnreadable);
     FileClose(DocumentFile);
     return false;
   }
-  Str255 header = std::string_view(line).substr(0, kHeaderChars);
+  // With LF line ends the header ends at the first LF and the records
+  // follow it.
+  std::string_view firstLine = line;
+  std::size_t lf = firstLine.find('\n');
+  Str255 header = firstLine.substr(0, std::min<std::size_t>(lf, kHeaderChars));
   std::size_t pound = header.find(kPound);
   if (pound != std::string_view::npos) {
     rulesCode = header.substr(pound + 1, kRulesCodeChars);
     RulesLoaded = true;
     header.cut(pound);
   }
+  if (lf != std::string_view::npos) AddLfRecords(firstLine.substr(lf + 1));
   ReadRecords();
   FileClose(DocumentFile);
-
-  Str<30> named = header;
-  UpperCase(named);
-  return OpenNamedText(named);
+  return OpenNamedText(header);
 }
 
 void ApplyMarkRecords(int page) {

@@ -1,23 +1,29 @@
 // Program entry: the options that end before the screen is touched, then the
 // program on the terminal.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/dos.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 #include "documents/mainloop.h"
+#include "pupils/pagecommand.h"
 
 namespace {
 
 // Printed as it stands: the terminal shows UTF-8.
 const char kHelp[] =
     "Usage : lacunier [c] [h]\n"
+    "        lacunier --page EXERCICE [SORTIE]\n"
     "\n"
     "LACUNIER crée les exercices à trous de LACUNEX. Lancez-le dans le dossier\n"
     "de vos textes : ce dossier est son lecteur C:.\n"
     "\n"
     "  c          souris désactivée dans l'éditeur\n"
     "  h          affichage monochrome\n"
+    "  --page EXERCICE [SORTIE]\n"
+    "             écrit la page web de l'exercice pour les élèves (par défaut\n"
+    "             à côté de l'exercice, FABLE.LXX donne fable.html)\n"
     "  --help     cette aide\n"
     "  --version  la version\n"
     "\n"
@@ -26,12 +32,22 @@ const char kHelp[] =
 
 }  // namespace
 
+#if defined(LACUNIER_STATIC_RUNTIME)
+// The program throws nothing; a call to std::terminate (a broken invariant
+// of the library) needs no demangled type name, and the verbose handler
+// would link the whole demangler in.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+#endif
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kHelp, stdout);
       return 0;
     }
+    if (std::strcmp(argv[i], "--page") == 0) return MakePupilsPage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
       std::puts("lacunier 1.0");
       return 0;

@@ -9,6 +9,7 @@
 #include "console/title.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
+#include "documents/message.h"
 #include "documents/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
@@ -42,7 +43,7 @@ void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 void StartUp() {
   ResetProgramState();
   MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintText;
+  PrintTextHook = PrintAndReport;
   ShowRulesHook = ShowRules;
   WorkDir = "";
   PrinterOpen();
@@ -75,22 +76,37 @@ void DrawChoosingScreen() {
 }
 
 // Looks the chosen name up as typed, then with the extensions a document may
-// have; false when nothing exists and the teacher declines a new text.
-bool ResolveName() {
-  TextName = OpenName;
-  IsNewText = !FileExists(OpenName);
-  if (!TextName.contains('.')) {
+// have, where the dialog looked it up; false when nothing exists and the
+// teacher declines a new text.
+bool ResolveName(Str255& chosen) {
+  const Str255 typed = chosen;
+  IsNewText = !FileExists(chosen);
+  if (!typed.contains('.')) {
     for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
       if (!IsNewText) break;
-      OpenName = TextName.view() + ext;
-      IsNewText = !FileExists(OpenName);
+      chosen = typed.view() + ext;
+      IsNewText = !FileExists(chosen);
     }
     // A new document from a bare name is named with ".LXD".
-    if (IsNewText) OpenName = TextName.view() + ".LXD";
+    if (IsNewText) chosen = typed.view() + ".LXD";
   }
-  if (IsNewText &&
-      !AskYesNo(Cp437("Créer nouveau texte : ") + TextName.view() + " O/N ?"))
+  return !IsNewText ||
+         AskYesNo(Cp437("Créer nouveau texte : ") + typed.view() + " O/N ?");
+}
+
+// Gives the document the folder of the chosen name (a typed folder counts
+// from the dialog's) and keeps the name alone, which the exercise header,
+// the save dialogs and the text's key use. False when there is no name
+// after the folder, or the folder cannot be held whole (the teacher has
+// been told).
+bool PlaceDocument(const Str255& chosen) {
+  PathParts parts = SplitPath(ExpandPath(ChosenPath(chosen)));
+  OpenName = parts.name + parts.ext;
+  if (OpenName.empty() || parts.dir.size() > Str255::kMax) {
+    ShowMessage(kMessageNotFound);
     return false;
+  }
+  DocumentDir = parts.dir;
   TextName = OpenName;
   return true;
 }
@@ -117,9 +133,13 @@ void EditPass() {
   SetTextColour(7);
   SetBackground(1);
   DrawFrame(2, 1, 22, 78, false, DocumentTitle);
+  // A word list taken from another folder moves neither the document nor
+  // the folder that the save dialogs and the next document start from.
+  const Str255 dialogDir = WorkDir;
   Editing = true;
   EditTextStore(TextChanged, MarksChanged);
   Editing = false;
+  WorkDir = dialogDir;
   SaveTextArea();
 }
 
@@ -152,8 +172,9 @@ void RunMenu() {
 
 void ResetProgramState() {
   TextStore = TextStoreRecord();
-  PageGrid = PageGridRecord();
+  ClearPageGrid();
   ClearRecordTable();
+  DocumentDir.clear();
   OpenName.clear();
   TextName.clear();
   ExerciseName.clear();
@@ -198,6 +219,20 @@ bool ReadDocumentPages() {
 
 bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
 
+bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }
+
+void PrintAndReport() {
+  if (PrintText()) return;
+  // The message covers the middle of the editor's frame: it is put back as
+  // it was, and the editor goes on where it was.
+  const uint8_t attribute = TextAttribute();
+  SaveTextArea();
+  ShowMessage(kMessageCannotPrint);
+  RestoreTextArea();
+  FullWindow();
+  SetTextAttribute(attribute);
+}
+
 bool AskYesNo(std::string_view prompt) {
   SetTextColour(0);
   SetBackground(7);
@@ -219,27 +254,61 @@ bool AskYesNo(std::string_view prompt) {
   return answer == 'O';
 }
 
-void SaveEmergencyCopy() {
-  if (!DocumentOpen || !DocumentDirty()) return;
-  if (Editing) {
-    FinishEditBuffer();
-    SplitEditBuffer();
-  }
-  std::string_view name = TextName.view().substr(0, TextName.view().find('.'));
-  if (name.empty()) name = "SECOURS";
+namespace {
+
+enum class CopyOutcome { Written, FolderRefused };
+
+// Writes the copy as NAME_n.LXO and NAME_n.LXE in folder dir, n the first
+// number whose two names nobody has. Each name is taken before it is
+// written, so that two programs stopped at the same moment never write over
+// each other's copy.
+CopyOutcome WriteEmergencyCopyIn(std::string_view dir, std::string_view name) {
   for (int n = 1; n <= 99; ++n) {
     std::string suffix = "_" + std::to_string(n);
     std::string stem = std::string(name.substr(0, 8 - suffix.size())) + suffix;
     std::string text = stem + ".LXO";
     std::string exercise = stem + ".LXE";
-    if (FileExists(text) || FileExists(exercise)) continue;
+    const std::string textPath = std::string(dir) + text;
+    const std::string exercisePath = std::string(dir) + exercise;
+    int taken = FileReserve(textPath);
+    if (taken == kDosFileExists) continue;
+    if (taken != kDosOk) return CopyOutcome::FolderRefused;
+    taken = FileReserve(exercisePath);
+    if (taken != kDosOk) {
+      FileErase(textPath);
+      if (taken == kDosFileExists) continue;
+      return CopyOutcome::FolderRefused;
+    }
     // The header of the exercise names the copy of the text, and the copy is
     // scrambled with its own name, so both load back as they are.
     TextName = text;
-    WriteTextFile(WorkDir.view() + text, text);
-    WriteExerciseFile(WorkDir.view() + exercise);
-    return;
+    if (WriteTextFile(textPath, text) && WriteExerciseFile(exercisePath)) return CopyOutcome::Written;
+    FileErase(textPath);
+    FileErase(exercisePath);
+    return CopyOutcome::FolderRefused;
   }
+  return CopyOutcome::FolderRefused;
+}
+
+}  // namespace
+
+void SaveEmergencyCopy() {
+  if (!WorkUnsaved()) return;
+  if (Editing) {
+    FinishEditBuffer();
+    SplitEditBuffer();
+  }
+  // A copy: writing a copy renames the text, and a refused folder is
+  // followed by another try under the same name.
+  std::string name(TextName.view().substr(0, TextName.view().find('.')));
+  if (name.empty()) name = "SECOURS";
+  const std::string folder(DocumentDir.view());
+  // The document's folder first; when it cannot be written (read-only,
+  // removed, full), the folder the program was started in, then the home
+  // folder.
+  if (WriteEmergencyCopyIn(folder, name) == CopyOutcome::Written) return;
+  if (ExpandPath(folder) != ExpandPath("") && WriteEmergencyCopyIn("", name) == CopyOutcome::Written) return;
+  if (MoveDriveToHome()) WriteEmergencyCopyIn("", name);
 }
 
 void RunLacunier() {
@@ -251,13 +320,11 @@ void RunLacunier() {
     ExerciseName = "";
     Str255 name;
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
-    OpenName = name;
     ExerciseRules.initialDisplay = true;
     RulesAttached = false;
     TextStore.LineCount = 0;
     ClearRecordTable();
-    if (!ResolveName()) continue;
-    if (!LoadDocument()) continue;
+    if (!ResolveName(name) || !PlaceDocument(name) || !LoadDocument()) continue;
     DocumentOpen = true;
     EditPass();
     RunMenu();

@@ -7,6 +7,10 @@
 // Runs the whole program; it ends through StopProgram.
 [[noreturn]] void RunLacunier();
 
+// F10 in the editor: the printout, and "IMPRESSION IMPOSSIBLE." on the
+// message line when it was not delivered; then the editor goes on.
+void PrintAndReport();
+
 // The O/N question on row 25; true for "O".
 bool AskYesNo(std::string_view prompt);
 
@@ -15,16 +19,22 @@ bool AskYesNo(std::string_view prompt);
 // run the program many times in one process.
 void ResetProgramState();
 
-// Loads the document OpenName names (nothing when IsNewText) page by page
-// into the text store, as the main loop does; false when it could not be
-// read (the teacher has been told).
+// Loads the document OpenName names in DocumentDir (nothing when
+// IsNewText) page by page into the text store, as the main loop does; false
+// when it could not be read (the teacher has been told).
 bool ReadDocumentPages();
 
 // Whether the document has unsaved changes (text, marks or attached rules).
 bool DocumentDirty();
 
+// Whether a document is open with unsaved changes: then nothing may end the
+// program without the teacher's word.
+bool WorkUnsaved();
+
 // When the program is told to end with unsaved changes: writes the document
-// beside itself, in WorkDir, as a text NAME_n.LXO and its exercise
-// NAME_n.LXE (n the first number that overwrites no file), so that both are
-// listed by the open dialog and load back.
+// beside itself, in DocumentDir, as a text NAME_n.LXO and its exercise
+// NAME_n.LXE (n the first number whose two names nobody has, taken so that
+// no other program can take them meanwhile), so that both are listed by the
+// open dialog and load back. When that folder cannot be written, the copy goes
+// to the folder the program was started in, else to the home folder.
 void SaveEmergencyCopy();

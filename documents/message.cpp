@@ -4,6 +4,7 @@
 #include "console/mouse.h"
 #include "console/screenarea.h"
 #include "documents/document.h"
+#include "documents/mainloop.h"
 
 namespace {
 
@@ -21,7 +22,24 @@ void WriteFileMessage(std::string_view what) {
 
 }  // namespace
 
+MessageReceiver ReceiveMessage = nullptr;
+
+void AwaitKeyAfterMessage(int kind) {
+  if (ReceiveMessage == nullptr && ReadKey() == 27 && EscapeStops(kind)) StopProgram();
+}
+
+bool EscapeStops(int kind) {
+  // Only a document that could not be loaded offers to quit; a failed save
+  // or print, or missing rules, happen to a document that is still there.
+  // Whatever the message, ESC never throws away unsaved work.
+  return (kind == kMessageNotFound || kind == kMessageUnreadable) && !WorkUnsaved();
+}
+
 void ShowMessage(int kind) {
+  if (ReceiveMessage != nullptr) {
+    ReceiveMessage(kind);
+    return;
+  }
   SetWindow(1, 14, 80, 15);
   SetBackground(7);
   ClearWindow();
@@ -39,6 +57,9 @@ void ShowMessage(int kind) {
     case kMessageUnreadable:
       WriteFileMessage(" ILLISIBLE. ");
       break;
+    case kMessageCannotPrint:
+      WriteText("                           IMPRESSION IMPOSSIBLE.");
+      break;
     default:
       break;
   }
@@ -48,9 +69,7 @@ void ShowMessage(int kind) {
   // A click never stops the program; of a key only its first character is
   // taken, so an extended key (0 first) is never ESC.
   if (KeyWaiting()) {
-    // After a failed save the document is still unsaved: ESC must not
-    // throw it away, so it only closes the message.
-    if (ReadKey() == 27 && kind != kMessageCannotSave) StopProgram();
+    if (ReadKey() == 27 && EscapeStops(kind)) StopProgram();
     return;
   }
   // The click is over only when the button is up: the next screen must not

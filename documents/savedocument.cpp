@@ -29,34 +29,43 @@ Outcome SaveText() {
   PathParts parts = SplitPath(name);
   // A failed write leaves the document where it was: the next F2 proposes
   // the old name in the old folder again.
-  const Str255 previousDir = WorkDir;
+  const Str255 previousDir = DocumentDir;
   const Str255 previousName = TextName;
-  if (!parts.dir.empty()) WorkDir = parts.dir;
+  // A typed folder counts from the dialogs' folder, as in the open dialog,
+  // and becomes the document's; the exercise follows the text there.
+  if (!parts.dir.empty()) {
+    std::string dir = SplitPath(ExpandPath(ChosenPath(parts.dir))).dir;
+    if (dir.size() > Str255::kMax) return Outcome::Failed;
+    DocumentDir = dir;
+  }
   if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
   TextName = FileNamePart(parts);
   if (!ExerciseName.empty()) MarksChanged = true;
-  SavingNotice("Sauver", WorkDir.view() + TextName.view());
-  bool written = !TextName.empty() && WriteTextFile(WorkDir.view() + TextName.view(), TextName);
+  SavingNotice("Sauver", DocumentDir.view() + TextName.view());
+  bool written = !TextName.empty() && WriteTextFile(DocumentDir.view() + TextName.view(), TextName);
   Delay(kSavedWaitMs);
   if (written) return Outcome::Written;
-  WorkDir = previousDir;
+  DocumentDir = previousDir;
   TextName = previousName;
   return Outcome::Failed;
 }
 
 Outcome SaveExercise() {
+  // The header holds the text's name alone, as a file can have it.
+  if (!IsValid83Name(TextName) && !To83Name(TextName).empty()) TextName = To83Name(TextName);
   if (ExerciseName.empty()) {
     std::size_t dot = TextName.find('.');
     ExerciseName = std::string(TextName.substr(0, dot == std::string_view::npos ? 0 : dot + 1)) + "LXX";
   }
   Str255 name = ExerciseName;
   if (!SaveDialog("Sauver", "EXERCICE", name)) return Outcome::Cancelled;
+  // Beside its text, whatever folder was typed.
   PathParts parts = SplitPath(name);
   parts.ext = ".LXX";
   ExerciseName = FileNamePart(parts);
-  SavingNotice("Sauver", WorkDir.view() + ExerciseName.view());
+  SavingNotice("Sauver", DocumentDir.view() + ExerciseName.view());
   bool carriesRules = RulesLoaded || RulesAttached;
-  bool written = WriteExerciseFile(WorkDir.view() + ExerciseName.view());
+  bool written = WriteExerciseFile(DocumentDir.view() + ExerciseName.view());
   if (written && carriesRules) RulesLoaded = true;
   Delay(kSavedWaitMs);
   return written ? Outcome::Written : Outcome::Failed;

@@ -127,7 +127,11 @@ bool ReadTextLine(Str255& line, bool firstOfFile) {
   // A first line without its name (an empty one included) is not this file's.
   if (firstOfFile) {
     Unscramble(line, key);
-    if (line.empty() || !line.starts_with(key)) RefuseFile();
+    if (line.empty() || !line.starts_with(key)) {
+      if (ReceiveMessage == nullptr) RefuseFile();
+      ReceiveMessage(kMessageWrongFile);
+      return false;
+    }
   } else {
     if (line.empty()) return true;
     Unscramble(line, key);

@@ -39,8 +39,9 @@ bool DocumentLinesLeft(bool& failed);
 // (OpenName without drive or directory), removes the name from the first
 // line of the file and drops the characters outside TextFileChars. A first
 // line that does not begin with its own name stops the program after
-// "Fichier incorrect". At the end of the file the line is empty. False after
-// a read error, which has been reported on the message line.
+// "Fichier incorrect" (without a screen it is reported and gives false). At
+// the end of the file the line is empty. False after a read error, which has
+// been reported on the message line.
 bool ReadTextLine(Str255& line, bool firstOfFile);
 
 // Cuts the first token off line: a run of blanks and separators, or a word.

@@ -7,7 +7,6 @@
 #include "documents/document.h"
 #include "editor/editbuffer.h"
 #include "editor/edittext.h"
-#include "files/workdir.h"
 #include "rules/rulesrecord.h"
 
 TextStoreRecord TextStore;
@@ -20,7 +19,10 @@ int readPosition = 0;
 
 }  // namespace
 
-void ClearPageGrid() { PageGrid = PageGridRecord{}; }
+// Only the counts: a token is read only below its line's count and every
+// field of it is written when it is filled, so the grid's memory is touched
+// only as far as a page uses it.
+void ClearPageGrid() { PageGrid.TokenCount.fill(0); }
 
 void BuildPageLines(int page) {
   if (page < 1 || page > kMaxPages) return;
@@ -232,7 +234,7 @@ StoreMeasure MeasureEditedText(bool marksMayGrow) {
 
 bool TextFileExists() {
   TextFile f;
-  if (TextName.empty() || FileOpenRead(f, WorkDir.view() + TextName.view()) != kDosOk) return false;
+  if (TextName.empty() || FileOpenRead(f, DocumentDir.view() + TextName.view()) != kDosOk) return false;
   FileClose(f);
   return true;
 }

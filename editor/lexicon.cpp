@@ -55,14 +55,15 @@ void MarkEntry(std::string_view entry, char value) {
 // for, as it does for the main loop, which adds the extension; here the list
 // is that file.
 bool OpenList(TextFile& f, std::string_view name) {
-  if (FileExists(name)) return FileOpenRead(f, WorkDir.str() + std::string(name)) == kDosOk;
+  const std::string path = ChosenPath(name);
+  if (FileExists(name)) return FileOpenRead(f, path) == kDosOk;
   if (name.find('.') != std::string_view::npos) return false;
   SearchRec rec;
-  FindFirst(std::string(name) + "._*", 0, rec);
+  FindFirst(path + "._*", 0, rec);
   bool found = DosError == kDosOk;
   DosError = 0;
   if (!found) return false;
-  return FileOpenRead(f, SplitPath(name).dir + rec.name) == kDosOk;
+  return FileOpenRead(f, SplitPath(path).dir + rec.name) == kDosOk;
 }
 
 void ApplyList(TextFile& f, char value) {

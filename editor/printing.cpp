@@ -48,7 +48,7 @@ std::string PrintHeader(std::string_view title, bool exerciseMode) {
   return std::string(inside.substr(0, inside.find(')')));
 }
 
-void PrintText() {
+bool PrintText() {
   const std::string header = PrintHeader(FrameTitle.view(), ExerciseMode);
   SetPrinterJobTitle(header);
   int error = PrinterWriteLine(header);
@@ -56,5 +56,6 @@ void PrintText() {
   if (error == kDosOk) error = PrintLines();
   for (int i = 0; i < 3 && error == kDosOk; ++i) error = PrinterWriteLine("");
   // Whatever reached the printer is one printout, also after an error.
-  PrinterEndJob();
+  const int handedOver = PrinterEndJob();
+  return error == kDosOk && handedOver == kDosOk;
 }

@@ -8,8 +8,9 @@
 // Prints the edit buffer on LPT1 as one printout (one spooler job): the
 // header, an empty line, one line per display line without its break
 // character (unmarked characters other than blanks as "_" in the exercise
-// view), three empty lines. A printer error ends the printout silently.
-void PrintText();
+// view), three empty lines. A printer error ends the printout; false when
+// the printout was not delivered whole (the caller tells the teacher).
+bool PrintText();
 
 // The header for a frame title: in the text view the part of the title in
 // parentheses (the text file's name) when there is one, else the whole title.

@@ -101,11 +101,13 @@ bool AnyEntryMatches(std::string_view mask, uint8_t attr) {
 
 // A typed name without ".": true when it stands as typed (it matches with an
 // extension of the pattern); otherwise it becomes the full path of the entry
-// it names, or gets ".LXO", and the dialog browses.
+// it names, or gets ".LXO", and the dialog browses. It is looked up where it
+// will be opened, in WorkDir.
 bool TypedNameStands(std::string_view pattern, Str255& name) {
-  if (AnyEntryMatches(name.str() + "." + std::string(pattern), kAttrAnyFile)) return true;
-  if (AnyEntryMatches(name, kAttrDirectory))
-    name = ExpandPath(name);
+  const std::string path = ChosenPath(name);
+  if (AnyEntryMatches(path + "." + std::string(pattern), kAttrAnyFile)) return true;
+  if (AnyEntryMatches(path, kAttrDirectory))
+    name = ExpandPath(path);
   else
     name += ".LXO";
   return false;
@@ -156,7 +158,7 @@ void Browse(std::string_view pattern, std::string_view label, Str255& name) {
       name += "*" + dotPattern;
     }
     if (name.empty() || HasWildcard(name)) {
-      int count = ListDirectory(label, name.empty() ? "*" + dotPattern : name.str());
+      int count = ListDirectory(label, ChosenPath(name.empty() ? "*" + dotPattern : name.str()));
       listed = true;
       if (ChooseFromList(name, count)) name.clear();
     }
@@ -214,8 +216,13 @@ void SavingNotice(std::string_view title, std::string_view text) {
 }
 
 bool FileExists(std::string_view name) {
+  const std::string path = ChosenPath(name);
   TextFile f;
-  if (FileOpenRead(f, WorkDir.str() + std::string(name)) != kDosOk) return false;
-  FileClose(f);
-  return true;
+  if (FileOpenRead(f, path) == kDosOk) {
+    FileClose(f);
+    return true;
+  }
+  // A file that cannot be read is there all the same: it must never be taken
+  // for a new one. The search finds ordinary files only.
+  return name.find_first_of("*?") == std::string_view::npos && AnyEntryMatches(path, 0);
 }

@@ -12,7 +12,8 @@
 // With true, name is not empty and holds no blank or wildcard: a chosen
 // NAME.EXT (WorkDir is the directory it was listed in), a typed name with
 // "." as typed, a typed name without "." that matches with an extension as
-// typed, or one that matches nothing with ".LXO" added.
+// typed, or one that matches nothing with ".LXO" added. Typed names are
+// looked up, and listed, from WorkDir: the caller opens ChosenPath(name).
 bool OpenDialog(std::string_view pattern, std::string_view title, std::string_view label,
                 Str255& name);
 
@@ -25,5 +26,6 @@ bool SaveDialog(std::string_view title, std::string_view label, Str255& name);
 // returns at once; the box stays.
 void SavingNotice(std::string_view title, std::string_view text);
 
-// Whether WorkDir followed by name opens for reading.
+// Whether name, taken from WorkDir (ChosenPath), is a file: one that opens
+// for reading, or one that exists but cannot be read.
 bool FileExists(std::string_view name);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/console.h"
 #include "console/dos.h"
-#include "console/screenarea.h"
 #include "documents/message.h"
 
 RulesRecord ExerciseRules;
@@ -65,6 +63,8 @@ void ReadRulesSettings() {
     rulesCode = line;
     return;
   }
+  // The rules are asked for while a document is being worked on: ESC only
+  // closes the message, as any key or a click does, and the rules stay as
+  // they were.
   ShowMessage(kMessageNoRules);
-  if (ReadKey() == 27) StopProgram();
 }

@@ -91,14 +91,14 @@ TEST(BadInput, ExercisesThatAreEmptyOrBinary) {
     const char* what;
     std::string exercise;
     std::string message;  // on row 14; empty when the document loads
-    bool refused = false;  // "Fichier incorrect"
   };
   const Case cases[] = {
       {"empty", "", "FICHIER \"\" NON TROUVE."},
       {"binary: its header names no file", Binary(3000), "\" NON TROUVE."},
       {"binary records after a good header", "FABLE.LXO\r\n" + Binary(3000), ""},
+      // A text that does not carry its name is not the one the header names.
       {"a header naming a binary file", "BINAIRE.LXO\r\n" + kPound + "1" + kPound + "1" + kPound + "1\r\n",
-       "", true},
+       "FICHIER \"BINAIRE.LXO\" NON TROUVE."},
   };
   for (const Case& c : cases) {
     HostFolder folder;
@@ -110,9 +110,7 @@ TEST(BadInput, ExercisesThatAreEmptyOrBinary) {
     s.Type("FABLE.LXX").Enter().Mark("shown").Key(' ').Mark("next");
     RunResult r = RunProgram(s, folder);
     const Screenshot& shown = r.marks.at("shown");
-    if (c.refused) {
-      EXPECT_TRUE(Shows(shown, 7, "Fichier incorrect")) << c.what;
-    } else if (!c.message.empty()) {
+    if (!c.message.empty()) {
       EXPECT_TRUE(Shows(shown, 14, c.message)) << c.what << "\n" << shown.Row(14);
       EXPECT_TRUE(Shows(shown, 15, "FRAPPER UNE TOUCHE (QUITTER : <ESC>)")) << c.what;
       // A key and the open dialog is back, for another choice.
@@ -397,8 +395,10 @@ TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
     bool textChanged = false, marksChanged = false;
     std::string text;
     int opened = kDosOk;
+    // Each failed printout is told; ESC on the message only closes it.
     Script script;
-    script.Ext(scan::F10).Type("x").Ext(scan::F3).Ext(scan::F10).Ext(scan::F3).Type("y").Esc();
+    script.Ext(scan::F10).Mark("told").Esc().Type("x").Ext(scan::F3).Ext(scan::F10).Key(' ');
+    script.Ext(scan::F3).Type("y").Esc();
     RunResult r = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::File, path);
       opened = PrinterOpen();
@@ -406,12 +406,14 @@ TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
       EditBuffer.attributes.assign(std::string(3, Unmarked));
       EditBuffer.cursor = 0;
       FrameTitle = "T";
-      PrintTextHook = PrintText;
+      PrintTextHook = PrintAndReport;
       EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
       PrintTextHook = nullptr;
       text = EditBuffer.text.view();
     });
     EXPECT_NE(opened, kDosOk) << path;
+    EXPECT_TRUE(Shows(r.marks["told"], 14, "IMPRESSION IMPOSSIBLE.")) << path;
+    EXPECT_FALSE(r.exited) << path;
     EXPECT_FALSE(r.scriptEnded) << path;  // Esc reached the editor
     EXPECT_EQ(text, "xymot\x14") << path;
     EXPECT_FALSE(std::filesystem::exists(missing)) << path;

@@ -171,6 +171,33 @@ TEST_F(OpenDialogTest, TypedNames) {
   }
 }
 
+TEST_F(OpenDialogTest, AfterBrowsingTypedNamesAreLookedUpWhereTheyWillBeOpened) {
+  struct Case {
+    const char* typed;
+    const char* returned;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"fable", "FABLE", "COURS\\FABLE.LXO matches: comes back bare"},
+      {"toto", "TOTO.LXO", "TOTO.LXO is in the start folder only: a new name here"},
+      {"\\toto", "\\TOTO", "from the root, where it matches"},
+  };
+  for (const Case& c : cases) {
+    Script s;
+    s.Enter().Enter().Esc().Type(c.typed).Enter();  // into <COURS>, then back to the entry line
+    Dialog d = RunOpen(folder_, s);
+    ASSERT_TRUE(d.returned) << c.typed;
+    EXPECT_EQ(d.name, c.returned) << c.why;
+    EXPECT_EQ(d.workDir, "C:\\COURS\\") << c.typed;
+  }
+  // The entry line left empty lists that folder again.
+  Script again;
+  again.Enter().Enter().Esc().Enter().Key(kIdle).Mark("list").Esc().Esc();
+  Dialog d = RunOpen(folder_, again);
+  EXPECT_EQ(ListRow(d.run.marks["list"], 11), "<..>        ");
+  EXPECT_EQ(ListRow(d.run.marks["list"], 12), "FABLE   .LXO");
+}
+
 TEST_F(OpenDialogTest, AWildcardNameWithADotBringsTheEntryLineBack) {
   Dialog d = RunOpen(folder_, Script().Type("*.lxo").Enter().Mark("again").Esc());
   ASSERT_TRUE(d.returned);
@@ -397,7 +424,7 @@ TEST(SavingNotice, ALongPathKeepsItsEndInsideTheBox) {
   EXPECT_EQ(r.screen.Cells(7, 34, 41), " Sauver ");
 }
 
-TEST(FileExists, TestsTheNameInWorkDir) {
+TEST(FileExists, TestsTheNameFromWorkDir) {
   HostFolder folder;
   folder.MakeDirectory("COURS");
   folder.Write("COURS/FABLE.LXO", "x");
@@ -412,6 +439,7 @@ TEST(FileExists, TestsTheNameInWorkDir) {
       {"", "TOTO.LXO", true},             {"", "COURS\\FABLE.LXO", true},
       {"", "COURS", false},               {"C:\\", "NOPE.LXO", false},
       {"D:\\", "TOTO.LXO", false},        {"C:\\NOPE\\", "FABLE.LXO", false},
+      {"C:\\COURS\\", "\\TOTO.LXO", true}, {"C:\\COURS\\", "C:\\TOTO.LXO", true},
   };
   RunOptions options;
   options.drive = folder.path();

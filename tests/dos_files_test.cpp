@@ -3,8 +3,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -448,6 +450,66 @@ TEST_F(DosFiles, PipesAreNeverListedNorOpened) {
   struct stat st {};
   ASSERT_EQ(stat(folder_.At(At("TUBE")).c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace
+
+namespace {
+
+// A pid that no process has: a child that has ended and been reaped.
+pid_t EndedProcess() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(DosFiles, ASaveRemovesTheTemporariesOfKilledSaves) {
+  // A save killed before its rename leaves .lacunier-PID-N.tmp behind; the
+  // next save into that folder removes those whose process has gone, and
+  // nothing else.
+  const std::string dead = std::to_string(EndedProcess());
+  const std::string alive = std::to_string(getppid());
+  folder_.MakeDirectory(At("cours"));
+  const std::vector<std::string> kept = {
+      ".lacunier-" + alive + "-1.tmp",   // a save under way in another program
+      ".lacunier-" + dead + "-2.tmp.x",  // not one of ours
+      ".lacunier-x-2.tmp",
+      ".lacunier--2.tmp",
+      "lacunier-" + dead + "-2.tmp",
+      "fable.lxo",
+  };
+  for (const std::string& name : kept) Write("cours/" + name, "x");
+  Write("cours/.lacunier-" + dead + "-1.tmp", "half a save");
+  Write("cours/.lacunier-" + dead + "-17.tmp", "");
+  Write(".lacunier-" + dead + "-3.tmp", "another folder");
+
+  TextFile f;
+  ASSERT_EQ(FileCreate(f, "COURS\\FABLE.LXO"), kDosOk);
+  FileWriteLine(f, "new");
+  ASSERT_EQ(FileClose(f), kDosOk);
+  std::vector<std::string> want = kept;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(folder_.Names(At("cours")), want);
+  EXPECT_TRUE(folder_.Exists(At(".lacunier-" + dead + "-3.tmp"))) << "only the folder saved into";
+}
+
+TEST_F(DosFiles, AReservedNameIsTakenOnceWhateverTheCase) {
+  Write("fable_1.lxo", "theirs");
+  EXPECT_EQ(FileReserve("FABLE_1.LXO"), kDosFileExists);
+  EXPECT_EQ(FileReserve("fable_2.lxo"), kDosOk);
+  EXPECT_EQ(FileReserve("FABLE_2.LXO"), kDosFileExists);
+  EXPECT_EQ(Read("FABLE_2.LXO"), "") << "created empty, in capitals";
+  EXPECT_EQ(FileReserve("NULLE\\A.LXO"), kDosPathNotFound);
+  // The reserved file is then written like any other, and can be erased.
+  TextFile f;
+  ASSERT_EQ(FileCreate(f, "FABLE_2.LXO"), kDosOk);
+  FileWriteLine(f, "ours");
+  ASSERT_EQ(FileClose(f), kDosOk);
+  EXPECT_EQ(Read("FABLE_2.LXO"), "ours\r\n");
+  EXPECT_EQ(FileErase("fable_2.LXO"), kDosOk);
+  EXPECT_EQ(FileErase("FABLE_2.LXO"), kDosFileNotFound);
+  EXPECT_EQ(folder_.Names("drive"), (std::vector<std::string>{"fable_1.lxo"}));
 }
 
 }  // namespace

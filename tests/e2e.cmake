@@ -1,6 +1,6 @@
 # End-to-end tests: the real program (and keyshow) in tmux, one script per
 # group of workflows; each skips itself (exit 77) when tmux is missing.
-set(e2e_scripts marking wordlist rules print mouse wrongfile resize)
+set(e2e_scripts marking wordlist rules print mouse wrongfile resize folders mishaps copies)
 foreach(name ${e2e_scripts})
   add_test(NAME e2e_${name}
            COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/e2e_${name}.sh $<TARGET_FILE:lacunier>)

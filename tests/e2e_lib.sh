@@ -128,15 +128,26 @@ wait_screen() {
 # capture-pane -e: the text colour (fg, bold counted as the bright colour, as
 # a terminal of 8 colours shows it) or the background (bg) as the ANSI
 # colour number in hex (0 black, 4 blue, 7 grey, 3 brown, f white; "-" the
-# terminal's default), or the attributes (attr): r reverse, u underline,
-# b bold, "." none. capture-pane leaves out the blanks that end a row,
-# whatever their colours.
+# terminal's default; the 256-colour palette's entries and the RGB values
+# that the program uses for the text mode's colours count as those), or the
+# attributes (attr): r reverse, u underline,
+# b bold, "." none. A blank's text colour and boldness are not seen: they
+# are "_", which any expected code matches. capture-pane leaves out the
+# blanks that end a row, whatever their colours.
 cells() {
   t capture-pane -p -e -t e2e | perl -e '
     my ($want, $what) = @ARGV;
     binmode STDIN, ":utf8";
     my ($fg, $bg, $bold, $ul, $rev) = (-1, -1, 0, 0, 0);
     my $n = 0;
+    # The palette entries and RGB values of the text mode'"'"'s colours 0-15,
+    # by ANSI number.
+    my @palette = (16, 124, 34, 130, 19, 127, 37, 248, 240, 203, 83, 227, 63, 207, 87, 231);
+    my @rgb = qw(000000 aa0000 00aa00 aa5500 0000aa aa00aa 00aaaa aaaaaa
+                 555555 ff5555 55ff55 ffff55 5555ff ff55ff 55ffff ffffff);
+    my %ansi;
+    $ansi{"p$palette[$_]"} = $_ for 0 .. 15;
+    $ansi{"r$rgb[$_]"} = $_ for 0 .. 15;
     sub hex1 { my $c = shift; $c < 0 ? "-" : $c < 16 ? sprintf("%x", $c) : "?" }
     while (my $line = <STDIN>) {
       chomp $line;
@@ -163,16 +174,24 @@ cells() {
             elsif (($c == 38 || $c == 48) && @p >= 2 && $p[0] == 5) {
               shift @p;
               my $v = shift @p;
+              $v = $ansi{"p$v"} // ($v < 16 ? $v : 99);
+              if ($c == 38) { $fg = $v } else { $bg = $v }
+            }
+            elsif (($c == 38 || $c == 48) && @p >= 4 && $p[0] == 2) {
+              shift @p;
+              my $v = sprintf("r%02x%02x%02x", shift @p, shift @p, shift @p);
+              $v = $ansi{$v} // 99;
               if ($c == 38) { $fg = $v } else { $bg = $v }
             }
           }
           next;
         }
         next if $line =~ s/^\e[^A-Za-z]*[A-Za-z]//;
-        $line =~ s/^.//s;
-        if ($what eq "fg") { $out .= hex1($bold && $fg >= 0 && $fg < 8 ? $fg + 8 : $fg) }
+        $line =~ s/^(.)//s;
+        my $blank = $1 eq " ";
+        if ($what eq "fg") { $out .= $blank ? "_" : hex1($bold && $fg >= 0 && $fg < 8 ? $fg + 8 : $fg) }
         elsif ($what eq "bg") { $out .= hex1($bg) }
-        else { $out .= $rev ? "r" : $ul ? "u" : $bold ? "b" : "." }
+        else { $out .= $rev ? "r" : $ul ? "u" : $blank ? "_" : $bold ? "b" : "." }
       }
       if ($n == $want) { print "$out\n"; exit 0 }
     }' "$1" "$2"
@@ -181,7 +200,10 @@ cells() {
 # FIRST-COLUMN on have the colours or attributes CODES (see cells; waited
 # for, a failure lets the test go on).
 cells_from() { cells "$1" "$2" | cut -c"$3"-$(($3 + ${#4} - 1)); }
-cells_are() { [ "$(cells_from "$@")" = "$4" ]; }
+cells_are() {
+  have=$(cells_from "$@")
+  [ ${#have} -eq ${#4} ] && printf '%s\n' "$4" | grep -qx -- "$(printf %s "$have" | tr _ .)"
+}
 expect_cells() {
   poll cells_are "$@" || fail "row $1 from column $3, $2
   want: [$4]

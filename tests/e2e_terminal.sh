@@ -75,31 +75,27 @@ close_document
 leave_program
 
 # ---- The monochrome display (parameter h): bright as bold, blue as
-# underline, black on grey as reverse; no colours but the terminal's own,
-# or grey on black where the program keeps pair 0 so (8 colours) ----
+# underline, black on grey as reverse; no colours but the terminal's own ----
 # only_colours N fg|bg ALLOWED: every cell of row N has one of the colours.
 only_colours() {
   have=$(cells "$1" "$2")
-  [ -z "$(printf %s "$have" | tr -d -- "$3")" ] || fail "row $1 has $2 colours other than $3: $have"
+  [ -z "$(printf %s "$have" | tr -d -- "$3_")" ] || fail "row $1 has $2 colours other than $3: $have"
 }
 lacunier_start "$2" "" h
-if [ $linux = yes ]; then
-  # Its terminfo says underline cannot go with colours (ncv): none.
-  expect_cells 1 attr 1 "........."
-else
-  expect_cells 1 attr 1 "uuuuuuuuu"
-fi
+# Underlined on every terminal, the Linux console too: no colour is set
+# with it, so its terminfo's "no underline with colours" (ncv) does not apply.
+expect_cells 1 attr 1 "uuuuuuuuu"
 expect_cells 2 attr 1 "$(rep 80 b)"
 expect_cells 8 attr 19 "bbbbbbbbbbbb"
-only_colours 8 fg "-7f"
-only_colours 8 bg "-0"
+only_colours 8 fg "-"
+only_colours 8 bg "-"
 open_document 'fable' " FABLE.LXX (FABLE.LXO) "
 t send-keys -t e2e F3
 wait_row 1 "$top_exercise"
 # Marked words white (bold), gaps brown (plain).
 expect_cells 8 attr 5 "bbbbbbb.......bbbbbbbbbbbbbbbbbbbbbbb"
-only_colours 8 fg "-7f"
-only_colours 8 bg "-0"
+only_colours 8 fg "-"
+only_colours 8 bg "-"
 # The rules summary: black on grey.
 t send-keys -t e2e F1
 step "the rules summary" "  REGLES : "

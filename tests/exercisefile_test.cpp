@@ -277,13 +277,13 @@ TEST_F(ExerciseFileTest, UnreadableExerciseFileIsReported) {
   EXPECT_NE(last_.marks["shown"].Row(14).find("FICHIER \"BAD.LXX\" ILLISIBLE."), std::string::npos);
 }
 
-TEST_F(ExerciseFileTest, FilesUnderTheWorkingDirectory) {
+TEST_F(ExerciseFileTest, FilesInTheDocumentsFolder) {
   folder_.MakeDirectory("COURS");
   SetLine(1, "Le chat dort.");
   TextStore.LineCount = 1;
   Run([] { ASSERT_TRUE(WriteTextFile("COURS\\FABLE.LXO", "FABLE.LXO")); });
   WriteHost("COURS/FABLE.LXX", "FABLE.LXO\r\ndort\r\n");
-  WorkDir = "COURS\\";
+  DocumentDir = "C:\\COURS\\";
   Loaded doc = Load("FABLE.LXX");
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(doc.selected, (Words{"1:1:dort"}));

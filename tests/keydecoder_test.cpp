@@ -1,5 +1,5 @@
 // The terminal input decoder, on byte strings as terminals send them.
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +251,11 @@ TEST(KeyDecoder, AltByEscPrefixAndEscAlone) {
       {"Alt+Enter has no key", "\x1b\r", {}},
       {"Alt+e acute has no key", "\x1b\xc3\xa9", {}},
       {"Esc then Up", "\x1b\x1b[A", {X(152, A)}},
+      // The introducers of control strings, alone: Alt keys after all.
+      {"Alt+Shift+P (ESC P and nothing after)", "\x1bP", {X(25, S | A)}},
+      {"Alt+Shift+X (ESC X and nothing after)", "\x1bX", {X(45, S | A)}},
+      {"Alt+] has no key", "\x1b]", {}},
+      {"Alt+_ has no key", "\x1b_", {}},
   });
 }
 
@@ -337,6 +342,99 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
       {"broken by another sequence", "\x1b[2\x1b[A", {X(72)}},
       {"linux prefix with junk", "\x1b[[Zq", {K('q')}},
   });
+}
+
+TEST(KeyDecoder, ControlStringsAreDroppedWhole) {
+  CheckCases({
+      {"OSC colour reply ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07" "a", {K('a')}},
+      {"OSC ended by ST", "\x1b]10;rgb:ffff/ffff/ffff\x1b\\" "b", {K('b')}},
+      {"OSC 52 clipboard between keys", "x\x1b]52;c;bGUgbG91cA==\x07y", {K('x'), K('y')}},
+      {"DCS capability reply", "\x1bP1+r544e=787465726d\x1b\\" "c", {K('c')}},
+      {"DCS terminal id (DA3)", "\x1bP!|7E565445\x1b\\" "d", {K('d')}},
+      {"APC kitty graphics reply", "\x1b_Gi=31;OK\x1b\\" "e", {K('e')}},
+      {"PM", "\x1b^private message\x1b\\" "f", {K('f')}},
+      {"SOS", "\x1bXstart of string\x1b\\" "g", {K('g')}},
+      {"an ESC inside that is not ST", "\x1b]2;a\x1b[Ab\x1bOP\x1b\x1b\x07" "h", {K('h')}},
+      {"tmux passthrough, its ESCs doubled",
+       "\x1bPtmux;\x1b\x1b]11;rgb:1/2/3\x1b\x1b\\\x1b\\" "i", {K('i')}},
+      {"text, accents and control codes inside", "\x1b]2;caf\xc3\xa9\r\t\x03\x1b\\" "j", {K('j')}},
+      {"mouse report and paste start inside", "\x1bP\x1b[<0;1;1M\x1b[200~\x1b\\" "k", {K('k')}},
+      {"CAN cancels a DCS", "\x1bPq#0;2;0;0;0\x18" "l", {K('l')}},
+      {"SUB cancels an OSC", "\x1b]0;title\x1a" "m", {K('m')}},
+      {"8-bit OSC and ST in UTF-8", "\xc2\x9d" "11;rgb:0/0/0" "\xc2\x9c" "n", {K('n')}},
+      {"8-bit DCS, APC, PM, SOS in UTF-8",
+       "\xc2\x90" "1$r0m" "\xc2\x9c" "\xc2\x9f" "G;OK" "\xc2\x9c" "\xc2\x9e" "pm" "\xc2\x9c"
+       "\xc2\x98" "sos" "\xc2\x9c" "o",
+       {K('o')}},
+      {"8-bit ST ends a 7-bit string", "\x1b]0;t\xc2\x9c" "p", {K('p')}},
+      {"unterminated at the end", "q\x1b]11;rgb:00", {K('q')}},
+      {"keys before and after", "\x1b[A\x1b]0;\x07\x1b[B", {X(72), X(80)}},
+      {"inside a paste it is text", "\x1b[200~\x1b]0;t\x07z\x1b[201~",
+       {K(']'), K('0'), K(';'), K('t'), K('z')}},
+  });
+}
+
+TEST(KeyDecoder, ControlStringAcrossReadsAndTimeouts) {
+  // Split across reads, the ST itself included.
+  {
+    KeyDecoder d;
+    Events out;
+    d.Feed("\x1b]11;rgb:00", 0, out);
+    d.Feed("00/0000/0000\x1b", 100, out);
+    EXPECT_TRUE(d.Pending());
+    d.Feed("\\a", 200, out);
+    EXPECT_EQ(out, Events{K('a')});
+    EXPECT_FALSE(d.Pending());
+  }
+  // Unterminated: what comes within the time-out is part of it, what comes
+  // after it is keys.
+  {
+    KeyDecoder d;
+    Events out;
+    d.Feed("\x1b]11;rgb:", 0, out);
+    EXPECT_EQ(d.Deadline(), static_cast<uint64_t>(kSequenceTimeoutMs));
+    d.Feed("q", 100, out);
+    EXPECT_EQ(d.Deadline(), 100u + kSequenceTimeoutMs);
+    d.Feed("\x1b[A", 100 + kSequenceTimeoutMs, out);
+    d.Feed("r", 100 + kSequenceTimeoutMs, out);
+    EXPECT_EQ(out, (Events{X(72), K('r')}));
+    out.clear();
+    d.Feed("\x1bPq#0", 1000, out);
+    d.Expire(1000 + kSequenceTimeoutMs, out);
+    EXPECT_FALSE(d.Pending());
+    d.Feed("s", 1000 + kSequenceTimeoutMs, out);
+    EXPECT_EQ(out, Events{K('s')});
+  }
+  // ESC P alone waits as long as a lone ESC, then is Alt+Shift+P; with a
+  // byte after it in time it opens a string.
+  {
+    KeyDecoder d;
+    Events out;
+    d.Feed("\x1bP", 0, out);
+    EXPECT_EQ(d.Deadline(), static_cast<uint64_t>(kEscapeTimeoutMs));
+    d.Feed("t", kEscapeTimeoutMs, out);
+    EXPECT_EQ(out, (Events{X(25, S | A), K('t')}));
+    out.clear();
+    d.Feed("\x1bP", 1000, out);
+    d.Feed("1$r0m\x1b\\u", 1000 + kEscapeTimeoutMs - 1, out);
+    EXPECT_EQ(out, Events{K('u')});
+  }
+}
+
+TEST(KeyDecoder, ControlStringLengthIsBounded) {
+  // Past the bound the string is over and what follows is decoded again,
+  // however the reads split it; nothing of it is kept meanwhile.
+  const std::string bytes = "\x1b]" + std::string(kMaxStringBytes + 3, 'a');
+  for (std::size_t piece : {std::size_t{1}, std::size_t{4096}, bytes.size()}) {
+    KeyDecoder d;
+    Events out;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) d.Feed(bytes.substr(at, piece), 0, out);
+    EXPECT_EQ(out, (Events{K('a'), K('a'), K('a')})) << piece;
+    EXPECT_FALSE(d.Pending()) << piece;
+  }
+  // Just within the bound, the terminator still ends it.
+  const std::string within = "\x1b]" + std::string(kMaxStringBytes - 1, 'a') + "\x07" "b";
+  EXPECT_EQ(DecodeAll(within), Events{K('b')});
 }
 
 TEST(KeyDecoder, SgrMouse) {

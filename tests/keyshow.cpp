@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/terminal.h"
+#include "console/terminal/terminal.h"
 
 namespace {
 

@@ -34,6 +34,11 @@ bytes "a whole drag at once" '\033[<0;2;9M\033[<32;3;9M\033[<0;3;9m' "MOUSE butt
 expect_codes "its move" "MOUSE buttons=1 col=3 row=9"
 expect_codes "its release" "MOUSE buttons=0 col=3 row=9"
 
+# Control strings (a late reply to another program's query, say) are
+# dropped whole, an ESC inside them included; the key after each is seen.
+bytes "an OSC colour reply, then x" '\033]11;rgb:0000/0000/0000\007x' "KEY ch=120 scan=0 shift=0"
+bytes "a DCS reply with an ESC inside, then y" '\033P1+r\033[A544e\033\\y' "KEY ch=121 scan=0 shift=0"
+
 # A bracketed paste: text as keys, the line end as Enter.
 t set-buffer -b p "$(printf 'a\nb')"
 t paste-buffer -p -b p -t e2e

@@ -39,6 +39,7 @@ TEST(MessageLine, TextsOfTheOtherKinds) {
       {kMessageNoRules, "                 FICHIER DE REGLES ABSENT.    Frapper <ESC>"},
       {kMessageCannotSave, "                           SAUVEGARDE IMPOSSIBLE"},
       {kMessageUnreadable, std::string(23, ' ') + "FICHIER \"FABLE.LXO\" ILLISIBLE. "},
+      {kMessageCannotPrint, "                           IMPRESSION IMPOSSIBLE."},
       {9, ""},
   };
   for (const Case& c : cases) {
@@ -52,21 +53,27 @@ TEST(MessageLine, TextsOfTheOtherKinds) {
   }
 }
 
-TEST(MessageLine, EscStopsAnyOtherAnswerReturns) {
+TEST(MessageLine, EscStopsOnlyAfterAFailedLoadAnyOtherAnswerReturns) {
   struct Case {
     const char* name;
+    int kind;
     Script script;
     bool stops;
   } cases[] = {
-      {"ESC", Script().Esc(), true},
-      {"letter", Script().Key('o'), false},
-      {"Enter", Script().Enter(), false},
-      {"left click", Script().Click(40, 20), false},
-      {"function key", Script().Ext(scan::F1), false},
+      {"ESC", kMessageNotFound, Script().Esc(), true},
+      {"ESC, unreadable", kMessageUnreadable, Script().Esc(), true},
+      {"letter", kMessageNotFound, Script().Key('o'), false},
+      {"Enter", kMessageNotFound, Script().Enter(), false},
+      {"left click", kMessageNotFound, Script().Click(40, 20), false},
+      {"function key", kMessageNotFound, Script().Ext(scan::F1), false},
+      // The document is still there: ESC only closes these.
+      {"ESC, no rules", kMessageNoRules, Script().Esc(), false},
+      {"ESC, failed save", kMessageCannotSave, Script().Esc(), false},
+      {"ESC, failed printout", kMessageCannotPrint, Script().Esc(), false},
   };
   for (const Case& c : cases) {
     bool returned = false;
-    RunResult r = ShowAndGo(kMessageNotFound, c.script, &returned);
+    RunResult r = ShowAndGo(c.kind, c.script, &returned);
     EXPECT_EQ(r.exited, c.stops) << c.name;
     EXPECT_EQ(returned, !c.stops) << c.name;
   }

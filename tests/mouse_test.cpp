@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -94,6 +96,105 @@ TEST(Mouse, APressIsReadWhereItHappened) {
     EXPECT_EQ(PointerColumn(), 9);
     EXPECT_EQ(ButtonMask(), 0);  // the release
   });
+}
+
+// ---- What the program did not read ------------------------------------------------
+
+// Presses the program sees in the button queries that follow, whether the
+// button is up after them, and where the pointer is. Kept up to date at each
+// query: the run ends in one of them, once the script has nothing more.
+struct Seen {
+  int presses = 0;
+  bool upAfter = false;
+  int column = 0;
+};
+void QueryTwentyTimes(Seen& seen) {
+  bool down = false;
+  for (int i = 0; i < 20; ++i) {
+    bool now = LeftButtonDown();
+    if (now && !down) ++seen.presses;
+    down = now;
+    seen.upAfter = !down;
+    seen.column = PointerColumn();
+  }
+}
+
+TEST(Mouse, ClicksWhileTheProgramDoesNotReadTheMouseAreNotReplayedLater) {
+  // As a DOS driver reports the state of the moment: the next screen that
+  // reads the mouse must not act on a click made during a question, a wait
+  // or name entry. The pointer is where the mouse went.
+  struct Case {
+    const char* what;
+    Script script;
+    std::function<void()> meanwhile;
+    int presses;  // seen by the queries afterwards
+  };
+  const Case cases[] = {
+      {"a click while a key is awaited", Script().Click(12, 7).Key('n'), [] { ReadKey(); }, 0},
+      {"two clicks while a key is awaited", Script().Click(12, 7).Click(30, 7).Key('n'),
+       [] { ReadKey(); }, 0},
+      {"a click before a long wait", Script().Click(12, 7), [] {
+         KeyWaiting();
+         Delay(1500);
+       }, 0},
+      {"a click left unread for a second", Script().Click(12, 7).Wait(5000).Key('x'), [] {
+         while (ClockMilliseconds() < 1000) KeyWaiting();
+       }, 0},
+      {"a click before a reset", Script().Click(12, 7), [] {
+         KeyWaiting();
+         ResetMouse();
+       }, 0},
+      // A loop that reads the mouse between short pauses sees the click.
+      {"a click before a short pause", Script().Click(12, 7), [] {
+         KeyWaiting();
+         Delay(50);
+       }, 1},
+      {"a click while the mouse is read", Script().Click(12, 7), [] {}, 1},
+  };
+  for (const Case& c : cases) {
+    Seen seen;
+    RunScripted(c.script, [&] {
+      ResetMouse();
+      c.meanwhile();
+      QueryTwentyTimes(seen);
+    });
+    EXPECT_EQ(seen.presses, c.presses) << c.what;
+    EXPECT_TRUE(seen.upAfter) << c.what;
+    EXPECT_EQ(seen.column, c.what == std::string("two clicks while a key is awaited") ? 30 : 12) << c.what;
+  }
+}
+
+TEST(Mouse, APressThatWasSeenIsNotUndoneByAWait) {
+  // The press is taken; its release and a drag's moves arrive while the
+  // program waits: the button is up afterwards and the pointer where the
+  // mouse ended, never a button held for ever.
+  struct Case {
+    const char* what;
+    std::function<void()> wait;
+  };
+  const Case cases[] = {
+      {"a key", [] { ReadKey(); }},
+      {"a long wait", [] { Delay(1500); }},
+      {"a reset", [] { ResetMouse(); }},
+  };
+  for (const Case& c : cases) {
+    bool pressSeen = false;
+    Seen after;
+    Script script;
+    script.Press(5, 5).Together().Move(9, 6).Together().Release(9, 6).Key('k');
+    RunScripted(script, [&] {
+      ResetMouse();
+      while (!LeftButtonDown()) {
+      }
+      pressSeen = PointerColumn() == 5;
+      c.wait();
+      QueryTwentyTimes(after);
+    });
+    EXPECT_TRUE(pressSeen) << c.what;
+    EXPECT_EQ(after.presses, 0) << c.what;
+    EXPECT_TRUE(after.upAfter) << c.what;
+    EXPECT_EQ(after.column, 9) << c.what;
+  }
 }
 
 TEST(Mouse, WithoutADriverNoButtonIsEverDown) {

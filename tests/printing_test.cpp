@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/scripted.h"
+#include "documents/mainloop.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
@@ -153,7 +158,8 @@ TEST(PrintText, TheHeaderInBothViews) {
 
 // A folder with a stand-in lp first on PATH: it records its arguments, the
 // printer variables it sees and its input, one job file each time it runs,
-// and ends with the code in the file "exit" (0 when there is none).
+// and ends with the code in the file "exit" (0 when there is none), or
+// hangs when there is a file "hang".
 class SpoolerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -168,6 +174,8 @@ class SpoolerTest : public ::testing::Test {
                   "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + jobs + "'/args$n\n"
                   "printf '%s\\n' \"LPDEST=$LPDEST\" \"PRINTER=$PRINTER\" > '" + jobs + "'/env$n\n"
                   "cat > '" + jobs + "'/input$n\n"
+                  "echo $$ > '" + jobs + "'/pid$n\n"
+                  "[ -f '" + folder_.At("hang") + "' ] && exec sleep 60\n"
                   "[ -f '" + folder_.At("exit") + "' ] && exit $(cat '" + folder_.At("exit") + "')\n"
                   "exit 0\n");
     chmod(folder_.At("bin/lp").c_str(), 0755);
@@ -180,11 +188,11 @@ class SpoolerTest : public ::testing::Test {
     SetPrinterDestination(PrinterKind::Memory);
   }
   static void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
-  void PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
+  bool PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
     LoadBuffer(text);
     FrameTitle = Cp437(title);
     ExerciseMode = exercise;
-    PrintText();
+    return PrintText();
   }
   std::vector<std::string> Jobs() const {
     std::vector<std::string> jobs;
@@ -221,57 +229,99 @@ TEST_F(SpoolerTest, TheTitleReachesLpAsOneArgumentWithoutAShell) {
       << "an empty header gives the program's name";
 }
 
-TEST_F(SpoolerTest, AMissingOrFailingLpEndsThePrintoutSilently) {
+TEST_F(SpoolerTest, AMissingFailingOrHangingLpIsAPrintoutNotDelivered) {
   folder_.MakeDirectory("empty");
   UsePath(folder_.At("empty"));
-  PrintDirectly("T", "mot");
+  EXPECT_FALSE(PrintDirectly("T", "mot")) << "no lp";
   EXPECT_NE(PrinterWrite("x"), kDosOk) << "no lp: the device reports an error";
   EXPECT_EQ(PrinterEndJob(), kDosOk);
 
   UsePath(folder_.At("bin") + ":/usr/bin:/bin");
   folder_.Write("exit", "1");
-  PrintDirectly("T", "mot");
+  EXPECT_FALSE(PrintDirectly("T", "mot")) << "a failing lp";
   EXPECT_EQ(Jobs().size(), 1u) << "lp ran and failed";
   EXPECT_EQ(PrinterWrite("x"), kDosOk);
   EXPECT_NE(PrinterEndJob(), kDosOk) << "the device reports lp's failure";
 
-  // The next printout goes through again.
+  // An lp that never returns is given up on, and it does not stay.
   folder_.Write("exit", "0");
-  PrintDirectly("T", "encore");
+  folder_.Write("hang", "");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(PrintDirectly("T", "suspendu")) << "a hanging lp";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "lp was waited for";
   ASSERT_EQ(Jobs().size(), 3u);
-  EXPECT_EQ(Jobs()[2], "T\n\nencore\n\n\n\n");
+  EXPECT_EQ(Jobs()[2], "T\n\nsuspendu\n\n\n\n") << "it had the whole printout";
+  unlink(folder_.At("hang").c_str());
+
+  // The next printout goes through again.
+  EXPECT_TRUE(PrintDirectly("T", "encore"));
+  ASSERT_EQ(Jobs().size(), 4u);
+  EXPECT_EQ(Jobs()[3], "T\n\nencore\n\n\n\n");
+  // The hanging lp was stopped and reaped: not even a zombie is left.
+  const pid_t hung = std::stoi(folder_.Read("jobs/pid2"));
+  EXPECT_EQ(kill(hung, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
 }
 
-TEST_F(SpoolerTest, TheEditorGoesOnAfterF10WhateverTheSpoolerDoes) {
+TEST_F(SpoolerTest, AFailedPrintoutIsToldAndTheEditorGoesOn) {
   folder_.MakeDirectory("empty");
   struct Case {
     const char* what;
     std::string path;
+    const char* exitCode;
+    bool hang;
     std::size_t jobs;  // lp runs per F10
+    bool told;
   };
+  const std::string withLp = folder_.At("bin") + ":/usr/bin:/bin";
   const Case cases[] = {
-      {"no lp", folder_.At("empty"), 0},
-      {"a failing lp", folder_.At("bin") + ":/usr/bin:/bin", 1},
+      {"no lp", folder_.At("empty"), "0", false, 0, true},
+      {"a failing lp", withLp, "3", false, 1, true},
+      {"a hanging lp", withLp, "0", true, 1, true},
+      {"a working lp", withLp, "0", false, 1, false},
   };
-  folder_.Write("exit", "3");
   for (const Case& c : cases) {
     UsePath(c.path);
+    folder_.Write("exit", c.exitCode);
+    if (c.hang) folder_.Write("hang", "");
     const std::size_t before = Jobs().size();
     bool textChanged = false, marksChanged = false;
     std::string after;
-    // F10 in the text view, then typing, then F10 again in the exercise view.
+    // F10 in the text view, a key (the message, when there is one), typing,
+    // then F10 in the exercise view and ESC, which only closes the message.
     Script script;
-    script.Ext(scan::F10).Type("x").Mark("typed").Ext(scan::F3).Ext(scan::F10).Mark("exercise").Esc();
+    script.Mark("before").Ext(scan::F10).Mark("told");
+    if (c.told) script.Key(' ');
+    script.Type("x").Mark("typed").Ext(scan::F3).Ext(scan::F10).Mark("told again");
+    if (c.told) script.Esc();
+    script.Mark("exercise").Esc();
     RunResult run = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::Spooler);
       EditBuffer.text.assign("mot");
       EditBuffer.attributes.assign(std::string(3, Unmarked));
       FrameTitle = "T";
-      PrintTextHook = PrintText;
+      PrintTextHook = PrintAndReport;
       EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
       PrintTextHook = nullptr;
       after = EditBuffer.text.view();
     });
+    unlink(folder_.At("hang").c_str());
+    const std::string message = std::string(27, ' ') + "IMPRESSION IMPOSSIBLE." + std::string(31, ' ');
+    for (const char* mark : {"told", "told again"}) {
+      const Screenshot& shot = run.marks[mark];
+      EXPECT_EQ(shot.Row(14) == message, c.told) << c.what << ", " << mark << ": " << shot.Row(14);
+      if (c.told) {
+        EXPECT_EQ(shot.Bg(1, 15), 7) << c.what << ", " << mark;
+      }
+    }
+    // The message is gone and what it covered is back.
+    for (int row : {14, 15}) {
+      EXPECT_EQ(run.marks["typed"].Row(row), run.marks["before"].Row(row)) << c.what << ", row " << row;
+      for (int column : {1, 5, 80})
+        EXPECT_EQ(run.marks["typed"].Attr(column, row), run.marks["before"].Attr(column, row)) << c.what;
+    }
+    EXPECT_FALSE(run.exited) << c.what;
+    EXPECT_FALSE(run.scriptEnded) << c.what << ": the last ESC left the editor";
     EXPECT_EQ(after, "xmot\x14") << c.what;
     EXPECT_TRUE(textChanged) << c.what;
     EXPECT_EQ(run.marks["typed"].Cells(6, 5, 9), "xmot♦") << c.what;
@@ -295,18 +345,18 @@ TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
   EXPECT_EQ(folder.Read("out.prn"), "before\n" + one + one);
 }
 
-TEST(PrinterFile, AFileThatCannotBeWrittenEndsThePrintoutSilently) {
+TEST(PrinterFile, AFileThatCannotBeWrittenIsAPrintoutNotDelivered) {
   HostFolder folder;
   SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
   LoadBuffer("mot");
   FrameTitle = "T";
   ExerciseMode = false;
-  PrintText();
+  EXPECT_FALSE(PrintText());
   EXPECT_FALSE(folder.Exists("missing/out.prn"));
   EXPECT_NE(PrinterOpen(), kDosOk);
   // A destination that works again takes the next printout whole.
   SetPrinterDestination(PrinterKind::File, folder.At("out.prn"));
-  PrintText();
+  EXPECT_TRUE(PrintText());
   SetPrinterDestination(PrinterKind::Memory);
   EXPECT_EQ(folder.Read("out.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
 }
@@ -325,6 +375,29 @@ TEST(PrinterFile, APipeWhoseReaderLeftIsAWriteErrorNotAStop) {
   close(reader);
   EXPECT_NE(PrinterWrite("suite"), kDosOk);
   PrinterEndJob();
+  SetPrinterDestination(PrinterKind::Memory);
+}
+
+TEST(PrinterFile, APipeThatTakesNothingIsGivenUpOn) {
+  HostFolder folder;
+  const std::string fifo = folder.At("printer.fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // there, but it never reads
+  ASSERT_GE(reader, 0);
+  SetPrinterDestination(PrinterKind::File, fifo);
+  const auto start = std::chrono::steady_clock::now();
+  // More than a pipe holds: a blocking write would never return.
+  EXPECT_NE(PrinterWrite(std::string(1 << 20, 'x')), kDosOk);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  PrinterEndJob();
+  // Once the reader takes the bytes, the next printout goes through.
+  char drain[4096];
+  while (read(reader, drain, sizeof drain) > 0) {
+  }
+  EXPECT_EQ(PrinterWrite("suite"), kDosOk);
+  EXPECT_EQ(PrinterEndJob(), kDosOk);
+  EXPECT_EQ(read(reader, drain, sizeof drain), 5);
+  close(reader);
   SetPrinterDestination(PrinterKind::Memory);
 }
 

@@ -1,6 +1,7 @@
 // The rules record, its 7-character code both ways, and LACUNEX.CFG.
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "console/mouse.h"
 #include "docfiles.h"
 #include "rules/rulesrecord.h"
@@ -109,16 +110,17 @@ TEST_F(RulesSettingsTest, ReadInTheCurrentDirectoryNotUnderWorkDir) {
   EXPECT_EQ(rulesCode, "2111451");
 }
 
-TEST_F(RulesSettingsTest, MissingFileIsReportedThenOneMoreKeyIsRead) {
+TEST_F(RulesSettingsTest, MissingFileIsReportedAndAnyAnswerOnlyClosesIt) {
+  // The rules are asked for while a document is being worked on: ESC must
+  // not end the program and lose the work.
   struct Case {
     const char* name;
     Script script;
-    bool stops;
   } cases[] = {
-      {"two keys", Script().Mark("shown").Key('a').Key('b'), false},
-      {"click then key", Script().Mark("shown").Click(40, 14).Key('b'), false},
-      {"ESC at the message", Script().Mark("shown").Esc(), true},
-      {"ESC after it", Script().Mark("shown").Key('a').Esc(), true},
+      {"a key", Script().Mark("shown").Key('a')},
+      {"a click", Script().Mark("shown").Click(40, 14)},
+      {"ESC", Script().Mark("shown").Esc()},
+      {"Enter", Script().Mark("shown").Enter()},
   };
   for (const Case& c : cases) {
     rulesCode = "1220092";
@@ -133,8 +135,8 @@ TEST_F(RulesSettingsTest, MissingFileIsReportedThenOneMoreKeyIsRead) {
         Options());
     std::string text = "                 FICHIER DE REGLES ABSENT.    Frapper <ESC>";
     EXPECT_EQ(r.marks["shown"].Row(14), text + std::string(80 - text.size(), ' ')) << c.name;
-    EXPECT_EQ(r.exited, c.stops) << c.name;
-    EXPECT_EQ(returned, !c.stops) << c.name;
+    EXPECT_FALSE(r.exited) << c.name;
+    EXPECT_TRUE(returned) << c.name;
     EXPECT_EQ(rulesCode, "1220092") << c.name;  // unchanged
   }
 }
@@ -148,16 +150,16 @@ TEST_F(RulesSettingsTest, UnreadableFileIsReportedLikeAMissingOne) {
   EXPECT_EQ(rulesCode, "1220092");
 }
 
-TEST_F(RulesSettingsTest, OneKeyIsNotEnoughAfterTheMessage) {
-  bool returned = false;
+TEST_F(RulesSettingsTest, TheKeyAfterTheAnswerIsLeftForTheNextScreen) {
+  uint8_t next = 0;
   RunResult r = Run(
       [&] {
         ReadRulesSettings();
-        returned = true;
+        next = ReadKey();
       },
-      Script().Key('a'));
-  EXPECT_TRUE(r.scriptEnded);
-  EXPECT_FALSE(returned);
+      Script().Esc().Key('b'));
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(next, 'b');
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(RulesSummaryTest, SettingsFileOnlyWhenTheDocumentCarriesNoRules) {
 TEST_F(RulesSummaryTest, MissingSettingsFileIsReportedBeforeTheBox) {
   std::filesystem::remove(folder_.At("LACUNEX.CFG"));
   Script s;
-  s.Mark("message").Key('a').Key('b').Mark("box").Key('x');
+  s.Mark("message").Key('a').Mark("box").Key('x');
   RunResult r = Run([] { ShowRules(); }, s);
   EXPECT_NE(r.marks["message"].Row(14).find("FICHIER DE REGLES ABSENT."), std::string::npos);
   EXPECT_EQ(r.marks["message"].Row(7).find("REGLES :"), std::string::npos);

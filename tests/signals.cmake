@@ -1,9 +1,9 @@
-# The real program ended by SIGTERM, SIGHUP and a fatal signal in tmux: the
-# terminal's modes put back, the emergency copy on disk.
+# The real program stopped or ended by signals in tmux, in several screens:
+# the terminal's modes put back, the emergency copy on disk.
 add_test(NAME signals_in_tmux
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/signals_tmux.sh $<TARGET_FILE:lacunier>
                  ${CMAKE_SOURCE_DIR}/examples)
-set_tests_properties(signals_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS e2e)
+set_tests_properties(signals_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e)
 
 # Workflows of the real program in tmux: a wrong file, a click in the
 # exercise view, Shift+Enter, printing to a file.

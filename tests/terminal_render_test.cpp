@@ -14,13 +14,21 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/terminal.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/terminal.h"
+#include "console/scripted.h"
+#include "documents/mainloop.h"
+#include "support/host_folder.h"
 #include "support/pty.h"
 
 namespace {
@@ -91,29 +99,51 @@ class Emulator {
 };
 
 int ColourIndex(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
+int ColourRgb(const VTermColor& c) {
+  return VTERM_COLOR_IS_RGB(&c) ? c.rgb.red << 16 | c.rgb.green << 8 | c.rgb.blue : -1;
+}
 
-// What a cell of the screen memory must look like in the emulator.
+// The colour text mode's colours as RGB, and the 256-colour palette's
+// nearest to each (its cube and grey ramp, not the 16 themed entries).
+constexpr int kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int kPalette[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
+// Whether the emulator's colour c is text-mode colour n as mode shows it.
+bool SameColour(const VTermColor& c, int n, ColourMode mode) {
+  switch (mode) {
+    case ColourMode::Direct: return ColourRgb(c) == kRgb[n];
+    case ColourMode::Palette: return ColourIndex(c) == kPalette[n];
+    case ColourMode::Sixteen: return ColourIndex(c) == kAnsi[n & 7] + (n & 8);
+    default: return ColourIndex(c) == kAnsi[n & 7];
+  }
+}
+
+// What a cell of the screen memory must look like in the emulator. A
+// blank's text colour, boldness and blinking are not seen.
 std::string CellMismatch(const VTermScreenCell& got, uint8_t ch, uint8_t attr, bool monochrome,
-                         bool eightColours) {
+                         ColourMode mode) {
+  if (mode == ColourMode::None) monochrome = true;
   int fg = attr & 0x0F, bg = (attr >> 4) & 7;
   bool hidden = monochrome ? (fg & 7) == 0 && bg == 0 : fg == 0 && bg == 0;
   char32_t glyph = hidden ? U' ' : Cp437Glyph(ch);
   char32_t shown = got.chars[0] == 0 ? U' ' : static_cast<char32_t>(got.chars[0]);
+  bool blank = glyph == U' ';
   std::string why;
   if (shown != glyph) why += " glyph";
-  if (bool(got.attrs.blink) != bool(attr & 0x80)) why += " blink";
+  if (!blank && bool(got.attrs.blink) != bool(attr & 0x80)) why += " blink";
   if (monochrome) {
     if (!VTERM_COLOR_IS_DEFAULT_FG(&got.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&got.bg)) why += " colour";
-    if (bool(got.attrs.reverse) != ((fg & 7) == 0 && bg == 7)) why += " reverse";
-    if (bool(got.attrs.underline) != ((fg & 7) == 1)) why += " underline";
-    if (bool(got.attrs.bold) != bool(fg & 8)) why += " bold";
-  } else if (!hidden) {
-    int wantFg = eightColours ? kAnsi[fg & 7] : kAnsi[fg & 7] + (fg & 8);
-    if (ColourIndex(got.fg) != wantFg) why += " fg " + std::to_string(ColourIndex(got.fg));
-    if (ColourIndex(got.bg) != kAnsi[bg]) why += " bg " + std::to_string(ColourIndex(got.bg));
-    if (eightColours && bool(got.attrs.bold) != bool(fg & 8)) why += " bold";
-  } else if (ColourIndex(got.bg) != 0) {
-    why += " bg";
+    if (!hidden && bool(got.attrs.reverse) != ((fg & 7) == 0 && bg == 7)) why += " reverse";
+    if (!hidden && bool(got.attrs.underline) != ((fg & 7) == 1)) why += " underline";
+    if (!blank && bool(got.attrs.bold) != bool(fg & 8)) why += " bold";
+    if (hidden && (got.attrs.reverse || got.attrs.underline)) why += " hidden shown";
+  } else {
+    if (!blank && !SameColour(got.fg, fg, mode)) why += " fg " + std::to_string(ColourIndex(got.fg));
+    if (!SameColour(got.bg, bg, mode)) why += " bg " + std::to_string(ColourIndex(got.bg));
+    if (!blank && mode == ColourMode::Eight && bool(got.attrs.bold) != bool(fg & 8)) why += " bold";
+    if (got.attrs.reverse || got.attrs.underline) why += " attributes";
   }
   return why;
 }
@@ -149,14 +179,14 @@ class TerminalRender : public ::testing::Test {
   }
 
   // Every cell of the emulator against the screen memory.
-  void ExpectScreenShown(bool eightColours = false) {
+  void ExpectScreenShown(ColourMode mode = ColourMode::Palette) {
     const uint8_t* m = ActiveScreen();
     bool mono = BiosByte(kBiosVideoMode) == 7;
     int bad = 0;
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int column = 1; column <= kScreenColumns; ++column) {
         int k = ((row - 1) * kScreenColumns + column - 1) * 2;
-        std::string why = CellMismatch(vt_.Cell(column, row), m[k], m[k + 1], mono, eightColours);
+        std::string why = CellMismatch(vt_.Cell(column, row), m[k], m[k + 1], mono, mode);
         if (!why.empty() && ++bad <= 5) {
           ADD_FAILURE() << "cell " << column << "," << row << " (byte " << int(m[k]) << ", attr "
                         << int(m[k + 1]) << "):" << why;
@@ -219,7 +249,7 @@ TEST_F(TerminalRender, OnlyChangedCellsAreSent) {
   Start();
   DrawColourChart();
   std::string full = Present();
-  EXPECT_GT(full.size(), 4000u);
+  EXPECT_GT(full.size(), 2000u) << "every cell drawn";
 
   EXPECT_EQ(Present(), "") << "nothing changed, nothing sent";
 
@@ -283,7 +313,7 @@ TEST_F(TerminalRender, EightColourTerminalShowsBrightTextBold) {
   Start("xterm");  // colors#8
   DrawColourChart();
   Present();
-  ExpectScreenShown(/*eightColours=*/true);
+  ExpectScreenShown(ColourMode::Eight);
   EXPECT_TRUE(vt_.Cell(1 + 9 * 4, 3).attrs.bold) << "light blue is bold blue";
 }
 
@@ -296,8 +326,8 @@ TEST_F(TerminalRender, WithoutUtf8TheBoxesAreLineDrawing) {
   SetBackground(1);
   WriteText("ok");
   Present();
-  EXPECT_EQ(ColourIndex(vt_.Cell(23, 1).fg), 11);
-  EXPECT_EQ(ColourIndex(vt_.Cell(23, 1).bg), 4);
+  EXPECT_TRUE(SameColour(vt_.Cell(23, 1).fg, 14, ColourMode::Palette));
+  EXPECT_TRUE(SameColour(vt_.Cell(23, 1).bg, 1, ColourMode::Palette));
 }
 
 TEST_F(TerminalRender, SmallWindowShowsANoticeUntilResized) {
@@ -347,6 +377,27 @@ TEST_F(TerminalRender, ModesAreSetAndPutBack) {
   EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
 }
 
+// Without an alternate screen (the Linux console, vt100) what was drawn last
+// stays above the shell's prompt: the screen the program ends on must have
+// been sent before the terminal is let go.
+TEST_F(TerminalRender, WithoutAnAlternateScreenTheLastScreenIsSentAtTheEnd) {
+  for (const char* term : {"linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    ResetConsole();
+    Start(term);
+    WriteText("Abandonner les modifications (O/N) ?");
+    Present();
+    ASSERT_EQ(vt_.Row(1, 11), "Abandonner ");
+    SetWindow(1, 1, kScreenColumns, kScreenRows);
+    SetTextColour(7);
+    SetBackground(0);
+    ClearWindow();  // as the program's stop does, then it ends
+    backend_.Stop();
+    vt_.Feed(pty_.Take());
+    EXPECT_EQ(vt_.Row(1, 11), std::string(11, ' ')) << "the cleared screen reached the terminal";
+  }
+}
+
 TEST_F(TerminalRender, TypedKeysAndClicksReachTheConsole) {
   Start();
   ASSERT_TRUE(ResetMouse());
@@ -384,6 +435,248 @@ TEST_F(TerminalRender, ShiftStateTravelsWithTheKey) {
   }
   EXPECT_EQ(ShiftState(), 0x02);
   EXPECT_EQ(ReadKey(), 13);
+}
+
+// ---- The renderer alone, on terminal descriptions with and without each
+// capability it may use ---------------------------------------------------------------
+
+struct Variant {
+  const char* term;
+  const char* name;
+  void (*change)(TerminalCaps&);
+};
+
+const Variant kVariants[] = {
+    {"xterm-256color", "xterm-256color", [](TerminalCaps&) {}},
+    {"xterm-256color", "direct colour", [](TerminalCaps& c) { c.direct = true; c.colours = 0x1000000; }},
+    {"xterm-256color", "no ich/dch, csr, ech", [](TerminalCaps& c) {
+       c.ich = c.ich1 = c.dch = c.dch1 = c.csr = c.ech = "";
+     }},
+    {"xterm-256color", "no bce, no relative moves", [](TerminalCaps& c) {
+       c.bce = false;
+       c.hpa = c.vpa = c.cuf = c.cub = c.cuu = c.cud = c.cub1 = c.cud1 = c.cr = "";
+     }},
+    {"tmux-256color", "tmux-256color", [](TerminalCaps&) {}},
+    {"screen", "screen", [](TerminalCaps&) {}},
+    {"linux", "linux", [](TerminalCaps&) {}},
+    {"rxvt-unicode", "rxvt-unicode", [](TerminalCaps&) {}},
+    {"xterm", "xterm (8 colours)", [](TerminalCaps&) {}},
+    {"vt100", "vt100", [](TerminalCaps&) {}},
+};
+
+class RendererCheck {
+ public:
+  RendererCheck(const Variant& v, int columns, int rows, bool utf8 = true)
+      : vt_(columns, rows), mode_() {
+    TerminalCaps caps;
+    ok_ = LoadTerminalCaps(v.term, -1, caps);
+    v.change(caps);
+    mode_ = ColourModeOf(caps);
+    renderer_.Setup(caps, utf8);
+    renderer_.Resize(rows, columns);
+    cells_.fill(0);
+    for (int k = 0; k < kScreenBytes; k += 2) cells_[k] = ' ', cells_[k + 1] = 0x07;
+  }
+  bool ok() const { return ok_; }
+  uint8_t* cells() { return cells_.data(); }
+
+  // Renders the cells and returns the bytes sent.
+  std::string Show(bool mono = false, int cursorColumn = 1, int cursorRow = 1) {
+    Display d{cells_.data(), mono, CursorShape::Underline, cursorColumn, cursorRow, false, 1, 1};
+    std::string out;
+    renderer_.Render(d, out);
+    vt_.Feed(out);
+    return out;
+  }
+  // Renders a display of the program.
+  void ShowDisplay(const Display& d) {
+    std::memcpy(cells_.data(), d.cells, kScreenBytes);
+    Display mine = d;
+    mine.cells = cells_.data();
+    std::string out;
+    renderer_.Render(mine, out);
+    vt_.Feed(out);
+  }
+  void Resize(int columns, int rows) {
+    vt_.Resize(columns, rows);
+    renderer_.Resize(rows, columns);
+  }
+  // The cells that differ from the screen memory, described.
+  std::string Differences(bool mono = false) const {
+    std::string why;
+    int bad = 0;
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        int k = ((row - 1) * kScreenColumns + column - 1) * 2;
+        std::string w = CellMismatch(vt_.Cell(column, row), cells_[k], cells_[k + 1], mono, mode_);
+        if (!w.empty() && ++bad <= 4)
+          why += " [" + std::to_string(column) + "," + std::to_string(row) + ":" + w + "]";
+      }
+    return why;
+  }
+  // Beyond the 80 x 25 cells a larger terminal shows nothing.
+  std::string Beyond(int columns, int rows) const {
+    for (int row = 1; row <= rows; ++row)
+      for (int column = 1; column <= columns; ++column) {
+        if (row <= kScreenRows && column <= kScreenColumns) continue;
+        VTermScreenCell c = vt_.Cell(column, row);
+        if ((c.chars[0] != 0 && c.chars[0] != ' ') || !VTERM_COLOR_IS_DEFAULT_BG(&c.bg))
+          return "cell " + std::to_string(column) + "," + std::to_string(row);
+      }
+    return "";
+  }
+  const Emulator& vt() const { return vt_; }
+
+ private:
+  Emulator vt_;
+  ColourMode mode_;
+  Renderer renderer_;
+  std::array<uint8_t, kScreenBytes> cells_;
+  bool ok_ = false;
+};
+
+// One random change of the kinds the program makes: text typed or deleted
+// in a framed line, a window's rows scrolled, a block recoloured, a run of
+// blanks, single cells.
+void RandomChange(uint8_t* m, uint32_t& seed) {
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  auto cell = [&](int column, int row) { return m + (row * kScreenColumns + column) * 2; };
+  static const uint8_t kGlyphs[] = {'a', 'e', 'R', ' ', ' ', 0x82, 0x14, 0xB3, 0xCD, 0xDB, 0xB0, 0x04};
+  static const uint8_t kAttrs[] = {0x1F, 0x17, 0x1E, 0x70, 0x71, 0x07, 0x0F, 0x00, 0x4E, 0x9F, 0x30, 0x08};
+  int row = next(kScreenRows);
+  switch (next(6)) {
+    case 0: {  // a character inserted or deleted inside a framed line
+      int from = 1 + next(60), to = std::min(kScreenColumns - 2, from + 5 + next(40));
+      int n = 1 + next(3);
+      if (next(2)) {
+        std::memmove(cell(from + n, row), cell(from, row), static_cast<std::size_t>(to - from - n + 1) * 2);
+        for (int k = 0; k < n; ++k) *cell(from + k, row) = kGlyphs[next(12)];
+      } else {
+        std::memmove(cell(from, row), cell(from + n, row), static_cast<std::size_t>(to - from - n + 1) * 2);
+        for (int k = 0; k < n; ++k) cell(to - k, row)[0] = ' ';
+      }
+      break;
+    }
+    case 1: {  // rows scrolled
+      int top = next(20), bottom = std::min(kScreenRows - 1, top + 2 + next(20));
+      int n = 1 + next(3);
+      if (bottom - top <= n) break;
+      auto line = [&](int r) { return cell(0, r); };
+      std::size_t bytes = kScreenColumns * 2;
+      if (next(2)) {
+        std::memmove(line(top), line(top + n), bytes * static_cast<std::size_t>(bottom - top - n + 1));
+      } else {
+        std::memmove(line(top + n), line(top), bytes * static_cast<std::size_t>(bottom - top - n + 1));
+      }
+      break;
+    }
+    case 2: {  // a block in a colour
+      int column = next(70), width = 1 + next(30), height = 1 + next(5);
+      uint8_t attr = kAttrs[next(12)];
+      for (int r = row; r < std::min(kScreenRows, row + height); ++r)
+        for (int c = column; c < std::min(kScreenColumns, column + width); ++c) cell(c, r)[1] = attr;
+      break;
+    }
+    case 3: {  // a run of blanks
+      int column = next(70), width = 1 + next(40);
+      uint8_t attr = kAttrs[next(12)];
+      for (int c = column; c < std::min(kScreenColumns, column + width); ++c)
+        cell(c, row)[0] = ' ', cell(c, row)[1] = attr;
+      break;
+    }
+    default: {  // a few cells
+      for (int k = 0; k < 1 + next(6); ++k) {
+        uint8_t* c = cell(next(kScreenColumns), next(kScreenRows));
+        c[0] = next(4) == 0 ? static_cast<uint8_t>(next(256)) : kGlyphs[next(12)];
+        c[1] = next(3) == 0 ? static_cast<uint8_t>(next(256)) : kAttrs[next(12)];
+      }
+      break;
+    }
+  }
+}
+
+// A frame: the borders of a text window in one colour and text in it.
+void DrawFrame(uint8_t* m) {
+  for (int row = 0; row < kScreenRows; ++row)
+    for (int column = 0; column < kScreenColumns; ++column) {
+      uint8_t* c = m + (row * kScreenColumns + column) * 2;
+      bool edge = column == 0 || column == kScreenColumns - 1;
+      c[0] = edge ? 0xB3 : (row * 7 + column) % 11 < 6 ? static_cast<uint8_t>('a' + (row + column) % 26) : ' ';
+      c[1] = row == 0 || row == kScreenRows - 1 ? 0x71 : 0x17;
+    }
+}
+
+TEST(Renderer, RandomChangesShowAsTheScreenMemoryOnEveryTerminal) {
+  for (const Variant& v : kVariants) {
+    for (auto [columns, rows] : {std::pair{80, 25}, std::pair{100, 30}}) {
+      for (bool mono : {false, true}) {
+        RendererCheck check(v, columns, rows);
+        if (!check.ok()) continue;
+        SCOPED_TRACE(std::string(v.name) + " " + std::to_string(columns) + "x" +
+                     std::to_string(rows) + (mono ? " mono" : ""));
+        DrawFrame(check.cells());
+        check.Show(mono);
+        ASSERT_EQ(check.Differences(mono), "");
+        uint32_t seed = 12345u + static_cast<uint32_t>(columns);
+        for (int step = 0; step < 400; ++step) {
+          int changes = 1 + static_cast<int>(seed % 3);
+          for (int k = 0; k < changes; ++k) RandomChange(check.cells(), seed);
+          check.Show(mono, 1 + static_cast<int>(seed % 80), 1 + static_cast<int>(seed % 25));
+          std::string why = check.Differences(mono);
+          ASSERT_EQ(why, "") << "after step " << step;
+          ASSERT_EQ(check.Beyond(columns, rows), "") << "after step " << step;
+        }
+        EXPECT_EQ(check.Show(mono, 1 + static_cast<int>(seed % 80), 1 + static_cast<int>(seed % 25)), "")
+            << "nothing changed, nothing sent";
+      }
+    }
+  }
+}
+
+// The real program's screens (typing, scrolling, the exercise view, the
+// menu, dialogs, a resize), each as the program shows it, rendered on each
+// terminal description.
+TEST(Renderer, TheProgramsScreensShowAsTheScreenMemory) {
+  for (const Variant& v : kVariants) {
+    RendererCheck check(v, kScreenColumns, kScreenRows);
+    if (!check.ok()) continue;
+    SCOPED_TRACE(v.name);
+    HostFolder folder;
+    for (const char* name : {"FABLE.LXO", "FABLE.LXX", "LACUNEX.CFG"}) {
+      std::ifstream in(std::string(LACUNIER_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+      folder.Write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    Script s;
+    s.Key(' ').Type("FABLE").Enter();
+    s.Type("Il pleut sur la ville. ");
+    for (int k = 0; k < 20; ++k) s.Ext(scan::Down);
+    s.Ext(scan::End).Type(" Fin du vers.").Key(8).Key(8);
+    for (int k = 0; k < 20; ++k) s.Ext(scan::Up);
+    s.Ext(scan::Right).Ext(scan::Right).Ext(scan::Del).Ext(scan::Del).Type("xy");
+    s.Ext(scan::PgDn).Ext(scan::PgDn).Ext(scan::PgUp).Ext(scan::CtrlEnd).Ext(scan::CtrlHome);
+    s.Ext(scan::F3).Enter().Ext(scan::CtrlRight).Enter().Ext(scan::F4).Ext(scan::F4);
+    s.Ext(scan::F1).Esc().Ext(scan::F3);
+    s.Esc().Ext(scan::F2).Esc().Esc().Key('n').Esc().Esc().Key('o').Esc();
+    std::string failure;
+    int shown = 0;
+    RunOptions o;
+    o.drive = folder.path();
+    o.onShow = [&] {
+      if (!failure.empty()) return;
+      if (++shown == 60) check.Resize(100, 30);
+      Display d = CurrentDisplay();
+      check.ShowDisplay(d);
+      failure = check.Differences(d.monochrome);
+      if (failure.empty()) failure = check.Beyond(shown >= 60 ? 100 : 80, shown >= 60 ? 30 : 25);
+      if (!failure.empty()) failure += " at screen " + std::to_string(shown);
+    };
+    RunScripted(s, [] { RunLacunier(); }, o);
+    EXPECT_EQ(failure, "");
+    EXPECT_GT(shown, 100);
+  }
 }
 
 // ---- The ways out, each in a child process ------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "documents/document.h"
+#include "documents/mainloop.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TextStore.LineCount = 30;
   FrameTitle = " FUZZ.LXO ";
   MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintText;
+  PrintTextHook = PrintAndReport;
   ShowRulesHook = ShowRules;
 
   bool editing = false;

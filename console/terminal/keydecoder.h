@@ -2,7 +2,7 @@
 // text, control codes, CSI and SS3 key sequences with modifier parameters,
 // xterm's modifyOtherKeys and the kitty keyboard protocol's CSI u forms, SGR
 // mouse reports, bracketed paste) into BIOS key presses and mouse-driver
-// events. It is a pure function of the bytes and their arrival times: the
+// events; control strings (OSC, DCS, APC, PM, SOS) are dropped whole. It is a pure function of the bytes and their arrival times: the
 // terminal back end reads the bytes, feeds them in and waits for the deadline
 // when a lone ESC (or a sequence cut short) is still undecided.
 #pragma once
@@ -25,6 +25,10 @@ constexpr int kEscapeTimeoutMs = 40;
 // given longer: nothing else starts that way, and dropping it early would let
 // its rest arrive as typed text.
 constexpr int kSequenceTimeoutMs = 300;
+// A control string (ESC ] ... BEL, ESC P ... ESC \ and their kin) is dropped
+// as it comes; one whose end never comes is over after kSequenceTimeoutMs of
+// silence, or after this many bytes, so that no stream can hold the keyboard.
+constexpr int kMaxStringBytes = 65536;
 // A paste whose end marker never comes is closed after this much silence, so
 // that the keyboard cannot stay stuck in paste mode.
 constexpr int kPasteTimeoutMs = 1000;
@@ -69,14 +73,14 @@ class KeyDecoder {
   // is settled first.
   void Feed(std::string_view bytes, uint64_t nowMs, std::vector<InputEvent>& out);
 
-  // True while bytes (or an open paste) wait for more input or for Deadline().
+  // True while bytes (or an open paste or control string) wait for more input or for Deadline().
   bool Pending() const;
   // When Flush is due: the arrival of the last byte plus the timeout that the
   // undecided bytes call for. Meaningless while nothing is pending.
   uint64_t Deadline() const;
   // Settles what is undecided as if no more bytes were coming: a lone ESC
   // becomes Esc, ESC O becomes Alt+O, anything else incomplete is dropped,
-  // an open paste is closed.
+  // an open paste is closed, an open control string dropped.
   void Flush(std::vector<InputEvent>& out);
   // Flush, when nowMs has reached the deadline.
   void Expire(uint64_t nowMs, std::vector<InputEvent>& out);
@@ -86,6 +90,8 @@ class KeyDecoder {
   Step DecodeOne(std::size_t& i, bool final, std::vector<InputEvent>& out);
   Step DecodeEscape(std::size_t& i, bool final, std::vector<InputEvent>& out);
   Step DecodePasteByte(std::size_t& i, bool final, std::vector<InputEvent>& out);
+  Step DecodeStringBytes(std::size_t& i, bool final);
+  void OpenString();
   Step DecodeCharacter(std::size_t& i, bool final, std::vector<InputEvent>& out);
   void LegacyMouse(int b, int x, int y, std::vector<InputEvent>& out);
   void Decode(bool final, std::vector<InputEvent>& out);
@@ -96,5 +102,7 @@ class KeyDecoder {
   uint64_t lastByteMs_ = 0;
   bool inPaste_ = false;
   bool pasteAfterCr_ = false;
+  bool inString_ = false;  // inside a control string: everything is dropped
+  int stringBytes_ = 0;
   uint8_t lastButton_ = 0;  // for legacy mouse releases, which name no button
 };

@@ -1,6 +1,7 @@
 // The terminal back end: shows the screen memory on the user's terminal
-// through ncursesw and reads the terminal's bytes itself (console/keydecoder.h)
-// to feed the keyboard and the mouse driver.
+// through our renderer (console/terminal/renderer.h) and reads the terminal's
+// bytes itself (console/terminal/keydecoder.h) to feed the keyboard and the
+// mouse driver.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@ struct TerminalOptions {
   int outputFd = -1;
   // The terminal type; empty: $TERM.
   std::string term;
-  // Signals (SIGTERM, SIGHUP, SIGINT, SIGWINCH and the fatal ones) are
-  // caught only when asked; a test that runs the back end in its own
+  // Signals (those that end the program, SIGWINCH, SIGTSTP, SIGCONT and the
+  // fatal ones) are caught only when asked; a test that runs the back end in its own
   // process leaves them alone.
   bool handleSignals = true;
   // Ask the terminal for mouse reports. The environment variable
@@ -41,11 +42,12 @@ class TerminalBackend final : public Backend {
   // terminal to take.
   bool Start(const TerminalOptions& options, std::string* error);
   // Puts every mode back as it was; does nothing when not started.
-  // SIGTERM, SIGHUP, SIGINT or the terminal gone, noticed in a wait, run the
-  // program's hangup handler (console/backend.h) first, with the screen no
-  // longer updated (a wait for input inside it ends the process at once),
-  // then stop and end the process with 0. A fatal signal puts the terminal
-  // back with the bytes prepared at Start and is raised again.
+  // A signal that ends the program or the terminal gone, noticed in a wait,
+  // runs the program's hangup handler (console/backend.h) first, with the
+  // screen no longer updated (a wait for input inside it ends the process at
+  // once), then stops and ends the process with 0. SIGTSTP hands the
+  // terminal back until SIGCONT. A fatal signal puts the terminal back with
+  // the bytes prepared at Start and is raised again.
   void Stop();
   // Sends the cells of the screen memory that changed since the last call
   // (everything after a resize).

@@ -1,4 +1,4 @@
-#include "console/keydecoder.h"
+#include "console/terminal/keydecoder.h"
 
 #include <algorithm>
 #include <optional>
@@ -343,6 +343,16 @@ constexpr uint8_t kDriverButton[3] = {0, 2, 1};
 
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
+// The final bytes after ESC that open a control string: DCS, SOS, OSC, PM,
+// APC. Terminals send them as replies (colours, capabilities, the clipboard)
+// and in passthrough; none is a key.
+bool OpensString(char c) { return c == 'P' || c == 'X' || c == ']' || c == '^' || c == '_'; }
+
+// The same strings' 8-bit introducers, as UTF-8 (C2 90, C2 98, C2 9D-9F),
+// and their end (C2 9C).
+bool OpensString(char32_t cp) { return cp == 0x90 || cp == 0x98 || (cp >= 0x9D && cp <= 0x9F); }
+constexpr char32_t kStringTerminator = 0x9C;
+
 }  // namespace
 
 // ---- Terminfo names -------------------------------------------------------------
@@ -387,13 +397,16 @@ void KeyDecoder::Learn(const std::vector<KeyString>& strings) {
   }
 }
 
-bool KeyDecoder::Pending() const { return !pending_.empty() || inPaste_; }
+bool KeyDecoder::Pending() const { return !pending_.empty() || inPaste_ || inString_; }
 
 uint64_t KeyDecoder::Deadline() const {
+  if (inString_) return lastByteMs_ + kSequenceTimeoutMs;
   if (pending_.empty()) return lastByteMs_ + kPasteTimeoutMs;
-  // Only ESCs, perhaps with the O of SS3: the Esc key or Alt+O, soon.
+  // Only ESCs, perhaps with the O of SS3 or a string's introducer: the Esc
+  // key, Alt+O or Alt+P, soon.
   std::size_t k = pending_.find_first_not_of('\x1b');
-  bool escapes = k == std::string::npos || (k == pending_.size() - 1 && pending_[k] == 'O');
+  bool escapes = k == std::string::npos ||
+                 (k == pending_.size() - 1 && (pending_[k] == 'O' || OpensString(pending_[k])));
   return lastByteMs_ + (escapes && !inPaste_ ? kEscapeTimeoutMs : kSequenceTimeoutMs);
 }
 
@@ -414,12 +427,15 @@ void KeyDecoder::Flush(std::vector<InputEvent>& out) {
   pending_.clear();
   inPaste_ = false;
   pasteAfterCr_ = false;
+  inString_ = false;
 }
 
 void KeyDecoder::Decode(bool final, std::vector<InputEvent>& out) {
   std::size_t i = 0;
   while (i < pending_.size()) {
-    Step s = inPaste_ ? DecodePasteByte(i, final, out) : DecodeOne(i, final, out);
+    Step s = inString_ ? DecodeStringBytes(i, final)
+             : inPaste_ ? DecodePasteByte(i, final, out)
+                        : DecodeOne(i, final, out);
     if (s == Step::NeedMore) break;
   }
   pending_.erase(0, i);
@@ -465,10 +481,54 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::size_t& i, bool final,
   char32_t cp;
   Utf8 u = DecodeUtf8(pending_, i, len, cp);
   if (u == Utf8::Incomplete && !final) return Step::NeedMore;
-  if (u == Utf8::Ok) {
-    if (auto k = TextKey(cp, {})) out.push_back(*k);
-  }
   i += len;
+  if (u == Utf8::Ok) {
+    if (!inPaste_ && OpensString(cp)) {
+      OpenString();
+    } else if (auto k = TextKey(cp, {})) {
+      out.push_back(*k);
+    }
+  }
+  return Step::Done;
+}
+
+void KeyDecoder::OpenString() {
+  inString_ = true;
+  stringBytes_ = 0;
+}
+
+// The bytes of a control string, dropped up to its end: BEL (xterm's end of
+// OSC, taken for every kind), ST (ESC \ or its 8-bit form), or CAN or SUB,
+// which cancel it. An ESC with anything else is dropped with that byte, so
+// that a string in tmux's passthrough (its ESCs doubled) goes whole too.
+KeyDecoder::Step KeyDecoder::DecodeStringBytes(std::size_t& i, bool final) {
+  const std::string_view s = pending_;
+  const std::size_t n = s.size();
+  while (i < n) {
+    if (stringBytes_ >= kMaxStringBytes) {
+      inString_ = false;
+      return Step::Done;
+    }
+    auto b = static_cast<unsigned char>(s[i]);
+    std::size_t used = 1;
+    bool over = b == 0x07 || b == 0x18 || b == 0x1A;
+    if (b == 0x1B || (b == 0xC2 && !options_.eightBitMeta)) {
+      if (i + 1 >= n) {
+        if (!final) return Step::NeedMore;
+      } else {
+        used = 2;
+        auto next = static_cast<unsigned char>(s[i + 1]);
+        over = b == 0x1B ? next == '\\' : next == kStringTerminator;
+        if (b == 0xC2 && !over) used = 1;  // a character of the string's text
+      }
+    }
+    i += used;
+    stringBytes_ += static_cast<int>(used);
+    if (over) {
+      inString_ = false;
+      return Step::Done;
+    }
+  }
   return Step::Done;
 }
 
@@ -530,6 +590,15 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::size_t& i, bool final,
   }
 
   char intro = s[at];
+  if (OpensString(intro)) {
+    // A control string; alone after the Esc time-out, Alt with the character.
+    if (at + 1 < n) {
+      i = at + 1;
+      OpenString();
+      return Step::Done;
+    }
+    if (!final) return Step::NeedMore;
+  }
   if (intro == '[' || intro == 'O') {
     bool csi = intro == '[';
     // A bare ESC O (nothing after it yet) may still be Alt+Shift+O.

@@ -1,0 +1,95 @@
+// Our own output layer: keeps what the terminal shows (cells, colours,
+// cursor) and turns it into the screen memory with the fewest bytes the
+// terminal's description allows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/terminal/terminfo.h"
+
+enum class ColourMode : uint8_t {
+  None,      // monochrome: attributes only
+  Eight,     // ANSI 0-7, bright text bold
+  Sixteen,   // ANSI 0-15
+  Palette,   // the nearest of the 256-colour palette to each RGB value
+  Direct,    // the RGB values themselves
+};
+
+ColourMode ColourModeOf(const TerminalCaps& caps);
+
+class Renderer {
+ public:
+  // utf8: glyphs as UTF-8, else ASCII look-alikes and line drawing.
+  void Setup(const TerminalCaps& caps, bool utf8);
+  // The terminal's size; a change means everything is drawn afresh.
+  void Resize(int rows, int columns);
+  // What the terminal shows is unknown (a resize, a continue after a stop):
+  // the next frame clears it and draws everything.
+  void Forget() { valid_ = false; }
+
+  // Appends to out what turns the terminal into d (nothing when it shows d).
+  void Render(const Display& d, std::string& out);
+  // The notice of a terminal too small for the screen.
+  void RenderNotice(const char* text, std::string& out);
+  // Plain colours and charset, for handing the terminal back.
+  void Reset(std::string& out);
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+ private:
+  // A cell as it looks: the glyph byte in the low 8 bits, then the look's
+  // attribute (the text attribute in colour, attribute flags in monochrome).
+  using Look = uint32_t;
+  static constexpr Look kUnknown = 0xFFFFFFFFu;
+  struct Pen {
+    int16_t fg = -1, bg = -1;  // -1: the terminal's default
+    uint8_t attrs = 0;
+    bool operator==(const Pen&) const = default;
+  };
+  struct Model {
+    std::array<Look, kScreenColumns * kScreenRows> cells;
+    Pen pen;
+    bool penKnown = false;
+    bool acs = false;
+    int row = -1, column = -1;  // -1: unknown
+  };
+
+  Look LookOf(uint8_t ch, uint8_t attr) const;
+  Pen PenOf(Look l) const;
+  static bool Blank(Look l) { return (l & 0xFF) == ' '; }
+  bool CanErase(Look l) const;
+
+  std::string MoveBytes(int row, int column) const;
+  void Move(int row, int column, std::string& out);
+  int GlyphCost(Look l) const;  // 0: not without a charset change
+  bool PenFits(Look l) const;
+  void SetPen(Look l, std::string& out);
+  void SetPenExactly(const Pen& p, std::string& out);
+  void AppendColour(bool fg, int colour, std::string& out) const;
+  void Glyph(Look l, std::string& out);
+  void Put(int row, int column, Look l, std::string& out);
+  void DrawRow(int row, const Look* want, std::string& out);
+  void ShiftRow(int row, const Look* want, std::string& out);
+  void Scroll(const Look* want, std::string& out);
+  void ClearAll(std::string& out);
+
+  TerminalCaps caps_;
+  ColourMode mode_ = ColourMode::None;
+  bool utf8_ = true;
+  bool mono_ = false;
+  int rows_ = 0, columns_ = 0;
+  bool valid_ = false;
+  Model m_;
+  int cursorVisibility_ = -1;  // 0 hidden, 1 normal, 2 very visible
+  int cursorShape_ = -1;
+  std::array<char, 128> acsMap_{};  // line-drawing letter -> the terminal's byte
+};
+
+// The glyph drawn without UTF-8: an ASCII character, or 0x100 + a VT100
+// line-drawing letter.
+int AsciiGlyph(uint8_t b);
