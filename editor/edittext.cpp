@@ -190,11 +190,13 @@ template <typename Command>
 void Mark(Pass& pass, Command command) {
   static EditString before;
   const bool inverted = InvertFlag;
+  const bool changed = pass.marksChanged;
   if (MeasureStoreHook) before = EditBuffer.attributes;
   command();
   if (!KeepsWithinStore(pass, true)) {
     EditBuffer.attributes = before;
     InvertFlag = inverted;
+    pass.marksChanged = changed;
   }
 }
 
@@ -270,8 +272,10 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
     if (!text) Mark(pass, [&] { InvertMarks(pass.marksChanged); });
   } else if (command == "$F5$") {
     if (!text) {
-      Mark(pass, [] { RunHook(MarkFromWordListHook); });
-      pass.marksChanged = true;
+      Mark(pass, [&] {
+        RunHook(MarkFromWordListHook);
+        pass.marksChanged = true;
+      });
     }
   } else if (command == "$F8$") {
     if (!text) Mark(pass, [&] { ToggleMarks(pass.marksChanged); });
