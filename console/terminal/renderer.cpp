@@ -518,15 +518,16 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   }
 }
 
-// Rows that moved up or down together (the text scrolled in its window) are
-// moved in the terminal by scrolling a region of rows.
-void Renderer::Scroll(const Look* want, std::string& out) {
-  if (caps_.csr.empty()) return;
+// Rows that moved up or down together (the text scrolled in its window):
+// the best such move, or none.
+Renderer::ScrollPlan Renderer::FindScroll(const Look* want) const {
+  ScrollPlan best;
+  if (caps_.csr.empty()) return best;
   auto same = [&](int wantRow, int haveRow) {
     return std::memcmp(want + wantRow * kColumns, &m_.cells[haveRow * kColumns],
                        kColumns * sizeof(Look)) == 0;
   };
-  int bestGain = 1, bestK = 0, bestTop = 0, bestBottom = 0;
+  int bestGain = 0;
   for (int k = -4; k <= 4; ++k) {
     if (k == 0) continue;
     for (int r = 0; r < kRows;) {
@@ -540,13 +541,19 @@ void Renderer::Scroll(const Look* want, std::string& out) {
       int e = r - 1;
       if (gain > bestGain) {
         bestGain = gain;
-        bestK = k;
-        bestTop = k > 0 ? s - k : s;
-        bestBottom = k > 0 ? e : e - k;
+        best.k = k;
+        best.top = k > 0 ? s - k : s;
+        best.bottom = k > 0 ? e : e - k;
       }
     }
   }
-  if (bestK == 0) return;
+  return best;
+}
+
+// Moves the rows in the terminal by scrolling a region of rows, and draws
+// the rows scrolled in while the region still holds the cursor there: no
+// move back to them after the region is put back.
+void Renderer::Scroll(const ScrollPlan& p, const Look* want, std::string& out) {
   // The rows scrolled in are blank in the pen's background where the
   // terminal paints so (many do whatever their description says); beyond
   // the 80 columns that must be the default.
@@ -557,18 +564,16 @@ void Renderer::Scroll(const Look* want, std::string& out) {
     m_.pen = Pen{};
     m_.penKnown = true;
   }
-  out += Expand(caps_.csr, bestTop, bestBottom);
+  out += Expand(caps_.csr, p.top, p.bottom);
   m_.row = m_.column = -1;
-  int k = bestK;
+  int k = p.k;
   if (k > 0) {
-    Move(bestTop, 0, out);
+    Move(p.top, 0, out);
     out += Steps(caps_.ri, caps_.rin, k);
   } else {
-    Move(bestBottom, 0, out);
+    Move(p.bottom, 0, out);
     out += Steps(caps_.ind, caps_.indn, -k);
   }
-  out += Expand(caps_.csr, 0, rows_ - 1);
-  m_.row = m_.column = -1;
   // What the rows scrolled in show: blanks in the pen's background where
   // erasing paints it, in the default one elsewhere (some terminals take the
   // pen's underline and reverse too).
@@ -578,15 +583,25 @@ void Renderer::Scroll(const Look* want, std::string& out) {
   else if (!mono_ && caps_.bce && m_.penKnown && m_.pen.bg >= 0)
     fill = ' ' | static_cast<uint32_t>(m_.pen.bg << 4) << 8;
   Look* cells = m_.cells.data();
+  int first, last;  // the rows scrolled in
   if (k > 0) {
-    for (int r = bestBottom; r >= bestTop + k; --r)
+    for (int r = p.bottom; r >= p.top + k; --r)
       std::copy(cells + (r - k) * kColumns, cells + (r - k + 1) * kColumns, cells + r * kColumns);
-    std::fill(cells + bestTop * kColumns, cells + (bestTop + k) * kColumns, fill);
+    first = p.top, last = p.top + k - 1;
   } else {
-    for (int r = bestTop; r <= bestBottom + k; ++r)
+    for (int r = p.top; r <= p.bottom + k; ++r)
       std::copy(cells + (r - k) * kColumns, cells + (r - k + 1) * kColumns, cells + r * kColumns);
-    std::fill(cells + (bestBottom + k + 1) * kColumns, cells + (bestBottom + 1) * kColumns, fill);
+    first = p.bottom + k + 1, last = p.bottom;
   }
+  std::fill(cells + first * kColumns, cells + (last + 1) * kColumns, fill);
+  // Inside the region the cursor only moves among the rows scrolled in,
+  // never past its margins; but a terminal that wraps at once would scroll
+  // the region when its last row's last cell is written.
+  bool inside = !caps_.am || caps_.xenl || last < p.bottom;
+  if (inside)
+    for (int r = first; r <= last; ++r) DrawRow(r, want + r * kColumns, out);
+  out += Expand(caps_.csr, 0, rows_ - 1);
+  m_.row = m_.column = -1;
 }
 
 void Renderer::ClearAll(std::string& out) {
@@ -626,13 +641,35 @@ void Renderer::Render(const Display& d, std::string& out) {
   Look want[kColumns * kRows];
   for (int k = 0; k < kColumns * kRows; ++k) want[k] = LookOf(d.cells[2 * k], d.cells[2 * k + 1]);
   if (std::memcmp(want, m_.cells.data(), sizeof want) != 0) {
-    Scroll(want, out);
     // The cursor's row last: the pen left is then most likely the one the
     // next key typed there needs.
     int last = visible ? d.cursorRow - 1 : kRows - 1;
-    for (int r = 0; r < kRows; ++r)
-      if (r != last) ShiftRow(r, want + r * kColumns, out);
-    ShiftRow(last, want + last * kColumns, out);
+    auto drawRows = [&](std::string& o) {
+      for (int r = 0; r < kRows; ++r)
+        if (r != last) ShiftRow(r, want + r * kColumns, o);
+      ShiftRow(last, want + last * kColumns, o);
+    };
+    ScrollPlan plan = FindScroll(want);
+    if (plan.k == 0) {
+      drawRows(out);
+    } else {
+      // A scroll costs its region and the rows scrolled in drawn whole (a
+      // window's border among them): kept only when that is shorter.
+      Model saved = m_;
+      std::string scrolled;
+      Scroll(plan, want, scrolled);
+      drawRows(scrolled);
+      Model afterScroll = m_;
+      m_ = saved;
+      std::string plain;
+      drawRows(plain);
+      if (scrolled.size() < plain.size()) {
+        m_ = afterScroll;
+        out += scrolled;
+      } else {
+        out += plain;
+      }
+    }
   }
 
   if (visible) {

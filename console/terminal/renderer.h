@@ -75,7 +75,12 @@ class Renderer {
   void Put(int row, int column, Look l, std::string& out);
   void DrawRow(int row, const Look* want, std::string& out);
   void ShiftRow(int row, const Look* want, std::string& out);
-  void Scroll(const Look* want, std::string& out);
+  struct ScrollPlan {
+    int k = 0;  // rows moved down (up when negative); 0: none
+    int top = 0, bottom = 0;
+  };
+  ScrollPlan FindScroll(const Look* want) const;
+  void Scroll(const ScrollPlan& p, const Look* want, std::string& out);
   void ClearAll(std::string& out);
 
   TerminalCaps caps_;
