@@ -460,9 +460,9 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
   bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
   Look* have = &m_.cells[row * kColumns];
+  if (std::memcmp(have, want, kColumns * sizeof(Look)) == 0) return;
   int f = 0;
-  while (f < kColumns && have[f] == want[f]) ++f;
-  if (f == kColumns) return;
+  while (have[f] == want[f]) ++f;
   int l = kColumns - 1;
   while (have[l] == want[l]) --l;
   if (!canInsert || !canDelete || l - f < 4) {
@@ -527,6 +527,14 @@ Renderer::ScrollPlan Renderer::FindScroll(const Look* want) const {
     return std::memcmp(want + wantRow * kColumns, &m_.cells[haveRow * kColumns],
                        kColumns * sizeof(Look)) == 0;
   };
+  // Only a row that changed into what another row showed can gain.
+  bool any = false;
+  for (int r = 0; r < kRows && !any; ++r) {
+    if (same(r, r)) continue;
+    for (int k = -4; k <= 4 && !any; ++k)
+      any = k != 0 && r - k >= 0 && r - k < kRows && same(r, r - k);
+  }
+  if (!any) return best;
   int bestGain = 0;
   for (int k = -4; k <= 4; ++k) {
     if (k == 0) continue;
@@ -615,6 +623,7 @@ void Renderer::ClearAll(std::string& out) {
   // A cleared terminal shows the monochrome display's blank.
   m_.cells.fill(caps_.clear.empty() ? kUnknown : (' ' | kMonoLook));
   valid_ = true;
+  rawKnown_ = false;
 }
 
 // ---- Frames -------------------------------------------------------------------------
@@ -638,9 +647,24 @@ void Renderer::Render(const Display& d, std::string& out) {
     cursorVisibility_ = 0;
   }
 
+  // Rows whose screen memory is as last rendered show as the model does:
+  // only the others are turned into looks and compared.
   Look want[kColumns * kRows];
-  for (int k = 0; k < kColumns * kRows; ++k) want[k] = LookOf(d.cells[2 * k], d.cells[2 * k + 1]);
-  if (std::memcmp(want, m_.cells.data(), sizeof want) != 0) {
+  bool changed = false;
+  constexpr std::size_t kRowBytes = kColumns * 2;
+  for (int r = 0; r < kRows; ++r) {
+    const uint8_t* cells = d.cells + r * kRowBytes;
+    Look* w = want + r * kColumns;
+    if (rawKnown_ && std::memcmp(cells, &raw_[r * kRowBytes], kRowBytes) == 0) {
+      std::memcpy(w, &m_.cells[r * kColumns], kColumns * sizeof(Look));
+      continue;
+    }
+    for (int c = 0; c < kColumns; ++c) w[c] = LookOf(cells[2 * c], cells[2 * c + 1]);
+    changed = changed || std::memcmp(w, &m_.cells[r * kColumns], kColumns * sizeof(Look)) != 0;
+  }
+  std::memcpy(raw_.data(), d.cells, raw_.size());
+  rawKnown_ = true;
+  if (changed) {
     // The cursor's row last: the pen left is then most likely the one the
     // next key typed there needs.
     int last = visible ? d.cursorRow - 1 : kRows - 1;

@@ -90,6 +90,9 @@ class Renderer {
   int rows_ = 0, columns_ = 0;
   bool valid_ = false;
   Model m_;
+  // The screen memory last rendered; the model shows it.
+  std::array<uint8_t, kScreenBytes> raw_{};
+  bool rawKnown_ = false;
   int cursorVisibility_ = -1;  // 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;
   std::array<char, 128> acsMap_{};  // line-drawing letter -> the terminal's byte
