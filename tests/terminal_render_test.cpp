@@ -31,6 +31,8 @@
 #include "support/host_folder.h"
 #include "support/pty.h"
 
+extern "C" char* tiparm(const char* cap, ...);
+
 namespace {
 
 // ANSI colour numbers of the text mode's colours 0-7 (the text mode counts
@@ -463,6 +465,26 @@ const Variant kVariants[] = {
     {"xterm", "xterm (8 colours)", [](TerminalCaps&) {}},
     {"vt100", "vt100", [](TerminalCaps&) {}},
 };
+
+// The parameterised strings the renderer expands, each as tiparm expands
+// it, on every description (the usual forms are expanded without it).
+TEST(Renderer, ExpandedStringsAreTiparms) {
+  for (const Variant& v : kVariants) {
+    TerminalCaps caps;
+    if (!LoadTerminalCaps(v.term, -1, caps)) continue;
+    SCOPED_TRACE(v.term);
+    for (const std::string* cap : {&caps.cup, &caps.hpa, &caps.vpa, &caps.cuf, &caps.cub, &caps.cuu,
+                                   &caps.cud, &caps.ech, &caps.ich, &caps.dch, &caps.csr, &caps.indn,
+                                   &caps.rin, &caps.setaf, &caps.setab, &caps.cursorShape}) {
+      if (cap->empty()) continue;
+      for (auto [p1, p2] : {std::pair{0, 0}, std::pair{1, 9}, std::pair{24, 79}, std::pair{7, 130},
+                            std::pair{255, 2}, std::pair{99, 100}}) {
+        std::string want = tiparm(cap->c_str(), p1, p2);
+        EXPECT_EQ(Expand(*cap, p1, p2), want) << *cap << " " << p1 << "," << p2;
+      }
+    }
+  }
+}
 
 class RendererCheck {
  public:
