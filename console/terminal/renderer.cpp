@@ -652,7 +652,8 @@ void Renderer::Render(const Display& d, std::string& out) {
   Look want[kColumns * kRows];
   bool changed = false;
   constexpr std::size_t kRowBytes = kColumns * 2;
-  for (int r = 0; r < kRows; ++r) {
+  bool same = rawKnown_ && std::memcmp(d.cells, raw_.data(), raw_.size()) == 0;
+  for (int r = 0; r < kRows && !same; ++r) {
     const uint8_t* cells = d.cells + r * kRowBytes;
     Look* w = want + r * kColumns;
     if (rawKnown_ && std::memcmp(cells, &raw_[r * kRowBytes], kRowBytes) == 0) {
@@ -662,7 +663,7 @@ void Renderer::Render(const Display& d, std::string& out) {
     for (int c = 0; c < kColumns; ++c) w[c] = LookOf(cells[2 * c], cells[2 * c + 1]);
     changed = changed || std::memcmp(w, &m_.cells[r * kColumns], kColumns * sizeof(Look)) != 0;
   }
-  std::memcpy(raw_.data(), d.cells, raw_.size());
+  if (!same) std::memcpy(raw_.data(), d.cells, raw_.size());
   rawKnown_ = true;
   if (changed) {
     // The cursor's row last: the pen left is then most likely the one the
