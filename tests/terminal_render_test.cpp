@@ -31,6 +31,8 @@
 #include "support/host_folder.h"
 #include "support/pty.h"
 
+extern "C" char* tiparm(const char* cap, ...);
+
 namespace {
 
 // ANSI colour numbers of the text mode's colours 0-7 (the text mode counts
@@ -464,6 +466,26 @@ const Variant kVariants[] = {
     {"vt100", "vt100", [](TerminalCaps&) {}},
 };
 
+// The parameterised strings the renderer expands, each as tiparm expands
+// it, on every description (the usual forms are expanded without it).
+TEST(Renderer, ExpandedStringsAreTiparms) {
+  for (const Variant& v : kVariants) {
+    TerminalCaps caps;
+    if (!LoadTerminalCaps(v.term, -1, caps)) continue;
+    SCOPED_TRACE(v.term);
+    for (const std::string* cap : {&caps.cup, &caps.hpa, &caps.vpa, &caps.cuf, &caps.cub, &caps.cuu,
+                                   &caps.cud, &caps.ech, &caps.ich, &caps.dch, &caps.csr, &caps.indn,
+                                   &caps.rin, &caps.setaf, &caps.setab, &caps.cursorShape}) {
+      if (cap->empty()) continue;
+      for (auto [p1, p2] : {std::pair{0, 0}, std::pair{1, 9}, std::pair{24, 79}, std::pair{7, 130},
+                            std::pair{255, 2}, std::pair{99, 100}}) {
+        std::string want = tiparm(cap->c_str(), p1, p2);
+        EXPECT_EQ(Expand(*cap, p1, p2), want) << *cap << " " << p1 << "," << p2;
+      }
+    }
+  }
+}
+
 class RendererCheck {
  public:
   RendererCheck(const Variant& v, int columns, int rows, bool utf8 = true)
@@ -631,6 +653,60 @@ TEST(Renderer, RandomChangesShowAsTheScreenMemoryOnEveryTerminal) {
         }
         EXPECT_EQ(check.Show(mono, 1 + static_cast<int>(seed % 80), 1 + static_cast<int>(seed % 25)), "")
             << "nothing changed, nothing sent";
+      }
+    }
+  }
+}
+
+// A framed window's text scrolled down and up, and a window holding only a
+// page's end (a line of underscores over blank rows) scrolled by one: the
+// rows scrolled in are drawn while the region is still set, and the
+// screen matches on every terminal.
+TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
+  struct Case {
+    const char* name;
+    int k;  // rows moved down, up when negative
+    bool pageEnd;
+  };
+  const Case kCases[] = {{"down one", 1, false}, {"up two", -2, false}, {"page end down one", 1, true},
+                         {"down three", 3, false}, {"up one", -1, false}};
+  constexpr int kTop = 5, kBottom = 22;  // the window's rows, from 0
+  for (const Variant& v : kVariants) {
+    for (auto [columns, rows] : {std::pair{80, 25}, std::pair{100, 30}}) {
+      for (const Case& c : kCases) {
+        RendererCheck check(v, columns, rows);
+        if (!check.ok()) continue;
+        SCOPED_TRACE(std::string(v.name) + " " + std::to_string(columns) + " " + c.name);
+        uint8_t* m = check.cells();
+        auto cell = [&](int column, int row) { return m + (row * kScreenColumns + column) * 2; };
+        DrawFrame(m);
+        if (c.pageEnd)
+          for (int r = kTop; r <= kBottom; ++r)
+            for (int col = 1; col < kScreenColumns - 1; ++col)
+              *cell(col, r) = r == kTop && col >= 4 && col < 73 ? '_' : ' ';
+        check.Show(false, 5, kTop + 1);
+        ASSERT_EQ(check.Differences(), "");
+        std::size_t line = kScreenColumns * 2;
+        int n = c.k > 0 ? c.k : -c.k;
+        int span = kBottom - kTop + 1 - n;
+        int from = c.k > 0 ? kTop : kTop + n, to = c.k > 0 ? kTop + n : kTop;
+        std::memmove(cell(0, to), cell(0, from), line * static_cast<std::size_t>(span));
+        int first = c.k > 0 ? kTop : kBottom - n + 1;
+        for (int r = first; r < first + n; ++r)
+          for (int col = 1; col < kScreenColumns - 1; ++col)
+            *cell(col, r) = col >= 4 && col < 44 ? static_cast<uint8_t>('a' + (r + col) % 26) : ' ';
+        std::string out = check.Show(false, 5, first + 1);
+        EXPECT_EQ(check.Differences(), "");
+        EXPECT_EQ(check.Beyond(columns, rows), "");
+        if (std::string(v.name) == "xterm-256color" && columns == 80) {
+          std::string region = "\x1b[" + std::to_string(kTop + 1) + ";" + std::to_string(kBottom + 1) + "r";
+          std::size_t set = out.find(region), back = out.find("\x1b[1;25r");
+          std::string text(reinterpret_cast<const char*>(cell(4, first)), 1);
+          ASSERT_NE(set, std::string::npos) << out;
+          ASSERT_NE(back, std::string::npos) << out;
+          EXPECT_LT(out.find(text + static_cast<char>(cell(5, first)[0]), set), back)
+              << "the row scrolled in drawn inside the region: " << out;
+        }
       }
     }
   }

@@ -460,9 +460,9 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   bool canInsert = !caps_.ich.empty() || !caps_.ich1.empty();
   bool canDelete = !caps_.dch.empty() || !caps_.dch1.empty();
   Look* have = &m_.cells[row * kColumns];
+  if (std::memcmp(have, want, kColumns * sizeof(Look)) == 0) return;
   int f = 0;
-  while (f < kColumns && have[f] == want[f]) ++f;
-  if (f == kColumns) return;
+  while (have[f] == want[f]) ++f;
   int l = kColumns - 1;
   while (have[l] == want[l]) --l;
   if (!canInsert || !canDelete || l - f < 4) {
@@ -518,15 +518,24 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   }
 }
 
-// Rows that moved up or down together (the text scrolled in its window) are
-// moved in the terminal by scrolling a region of rows.
-void Renderer::Scroll(const Look* want, std::string& out) {
-  if (caps_.csr.empty()) return;
+// Rows that moved up or down together (the text scrolled in its window):
+// the best such move, or none.
+Renderer::ScrollPlan Renderer::FindScroll(const Look* want) const {
+  ScrollPlan best;
+  if (caps_.csr.empty()) return best;
   auto same = [&](int wantRow, int haveRow) {
     return std::memcmp(want + wantRow * kColumns, &m_.cells[haveRow * kColumns],
                        kColumns * sizeof(Look)) == 0;
   };
-  int bestGain = 1, bestK = 0, bestTop = 0, bestBottom = 0;
+  // Only a row that changed into what another row showed can gain.
+  bool any = false;
+  for (int r = 0; r < kRows && !any; ++r) {
+    if (same(r, r)) continue;
+    for (int k = -4; k <= 4 && !any; ++k)
+      any = k != 0 && r - k >= 0 && r - k < kRows && same(r, r - k);
+  }
+  if (!any) return best;
+  int bestGain = 0;
   for (int k = -4; k <= 4; ++k) {
     if (k == 0) continue;
     for (int r = 0; r < kRows;) {
@@ -540,13 +549,19 @@ void Renderer::Scroll(const Look* want, std::string& out) {
       int e = r - 1;
       if (gain > bestGain) {
         bestGain = gain;
-        bestK = k;
-        bestTop = k > 0 ? s - k : s;
-        bestBottom = k > 0 ? e : e - k;
+        best.k = k;
+        best.top = k > 0 ? s - k : s;
+        best.bottom = k > 0 ? e : e - k;
       }
     }
   }
-  if (bestK == 0) return;
+  return best;
+}
+
+// Moves the rows in the terminal by scrolling a region of rows, and draws
+// the rows scrolled in while the region still holds the cursor there: no
+// move back to them after the region is put back.
+void Renderer::Scroll(const ScrollPlan& p, const Look* want, std::string& out) {
   // The rows scrolled in are blank in the pen's background where the
   // terminal paints so (many do whatever their description says); beyond
   // the 80 columns that must be the default.
@@ -557,18 +572,16 @@ void Renderer::Scroll(const Look* want, std::string& out) {
     m_.pen = Pen{};
     m_.penKnown = true;
   }
-  out += Expand(caps_.csr, bestTop, bestBottom);
+  out += Expand(caps_.csr, p.top, p.bottom);
   m_.row = m_.column = -1;
-  int k = bestK;
+  int k = p.k;
   if (k > 0) {
-    Move(bestTop, 0, out);
+    Move(p.top, 0, out);
     out += Steps(caps_.ri, caps_.rin, k);
   } else {
-    Move(bestBottom, 0, out);
+    Move(p.bottom, 0, out);
     out += Steps(caps_.ind, caps_.indn, -k);
   }
-  out += Expand(caps_.csr, 0, rows_ - 1);
-  m_.row = m_.column = -1;
   // What the rows scrolled in show: blanks in the pen's background where
   // erasing paints it, in the default one elsewhere (some terminals take the
   // pen's underline and reverse too).
@@ -578,15 +591,25 @@ void Renderer::Scroll(const Look* want, std::string& out) {
   else if (!mono_ && caps_.bce && m_.penKnown && m_.pen.bg >= 0)
     fill = ' ' | static_cast<uint32_t>(m_.pen.bg << 4) << 8;
   Look* cells = m_.cells.data();
+  int first, last;  // the rows scrolled in
   if (k > 0) {
-    for (int r = bestBottom; r >= bestTop + k; --r)
+    for (int r = p.bottom; r >= p.top + k; --r)
       std::copy(cells + (r - k) * kColumns, cells + (r - k + 1) * kColumns, cells + r * kColumns);
-    std::fill(cells + bestTop * kColumns, cells + (bestTop + k) * kColumns, fill);
+    first = p.top, last = p.top + k - 1;
   } else {
-    for (int r = bestTop; r <= bestBottom + k; ++r)
+    for (int r = p.top; r <= p.bottom + k; ++r)
       std::copy(cells + (r - k) * kColumns, cells + (r - k + 1) * kColumns, cells + r * kColumns);
-    std::fill(cells + (bestBottom + k + 1) * kColumns, cells + (bestBottom + 1) * kColumns, fill);
+    first = p.bottom + k + 1, last = p.bottom;
   }
+  std::fill(cells + first * kColumns, cells + (last + 1) * kColumns, fill);
+  // Inside the region the cursor only moves among the rows scrolled in,
+  // never past its margins; but a terminal that wraps at once would scroll
+  // the region when its last row's last cell is written.
+  bool inside = !caps_.am || caps_.xenl || last < p.bottom;
+  if (inside)
+    for (int r = first; r <= last; ++r) DrawRow(r, want + r * kColumns, out);
+  out += Expand(caps_.csr, 0, rows_ - 1);
+  m_.row = m_.column = -1;
 }
 
 void Renderer::ClearAll(std::string& out) {
@@ -600,6 +623,7 @@ void Renderer::ClearAll(std::string& out) {
   // A cleared terminal shows the monochrome display's blank.
   m_.cells.fill(caps_.clear.empty() ? kUnknown : (' ' | kMonoLook));
   valid_ = true;
+  rawKnown_ = false;
 }
 
 // ---- Frames -------------------------------------------------------------------------
@@ -623,16 +647,54 @@ void Renderer::Render(const Display& d, std::string& out) {
     cursorVisibility_ = 0;
   }
 
+  // Rows whose screen memory is as last rendered show as the model does:
+  // only the others are turned into looks and compared.
   Look want[kColumns * kRows];
-  for (int k = 0; k < kColumns * kRows; ++k) want[k] = LookOf(d.cells[2 * k], d.cells[2 * k + 1]);
-  if (std::memcmp(want, m_.cells.data(), sizeof want) != 0) {
-    Scroll(want, out);
+  bool changed = false;
+  constexpr std::size_t kRowBytes = kColumns * 2;
+  bool same = rawKnown_ && std::memcmp(d.cells, raw_.data(), raw_.size()) == 0;
+  for (int r = 0; r < kRows && !same; ++r) {
+    const uint8_t* cells = d.cells + r * kRowBytes;
+    Look* w = want + r * kColumns;
+    if (rawKnown_ && std::memcmp(cells, &raw_[r * kRowBytes], kRowBytes) == 0) {
+      std::memcpy(w, &m_.cells[r * kColumns], kColumns * sizeof(Look));
+      continue;
+    }
+    for (int c = 0; c < kColumns; ++c) w[c] = LookOf(cells[2 * c], cells[2 * c + 1]);
+    changed = changed || std::memcmp(w, &m_.cells[r * kColumns], kColumns * sizeof(Look)) != 0;
+  }
+  if (!same) std::memcpy(raw_.data(), d.cells, raw_.size());
+  rawKnown_ = true;
+  if (changed) {
     // The cursor's row last: the pen left is then most likely the one the
     // next key typed there needs.
     int last = visible ? d.cursorRow - 1 : kRows - 1;
-    for (int r = 0; r < kRows; ++r)
-      if (r != last) ShiftRow(r, want + r * kColumns, out);
-    ShiftRow(last, want + last * kColumns, out);
+    auto drawRows = [&](std::string& o) {
+      for (int r = 0; r < kRows; ++r)
+        if (r != last) ShiftRow(r, want + r * kColumns, o);
+      ShiftRow(last, want + last * kColumns, o);
+    };
+    ScrollPlan plan = FindScroll(want);
+    if (plan.k == 0) {
+      drawRows(out);
+    } else {
+      // A scroll costs its region and the rows scrolled in drawn whole (a
+      // window's border among them): kept only when that is shorter.
+      Model saved = m_;
+      std::string scrolled;
+      Scroll(plan, want, scrolled);
+      drawRows(scrolled);
+      Model afterScroll = m_;
+      m_ = saved;
+      std::string plain;
+      drawRows(plain);
+      if (scrolled.size() < plain.size()) {
+        m_ = afterScroll;
+        out += scrolled;
+      } else {
+        out += plain;
+      }
+    }
   }
 
   if (visible) {

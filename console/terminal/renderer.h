@@ -75,7 +75,12 @@ class Renderer {
   void Put(int row, int column, Look l, std::string& out);
   void DrawRow(int row, const Look* want, std::string& out);
   void ShiftRow(int row, const Look* want, std::string& out);
-  void Scroll(const Look* want, std::string& out);
+  struct ScrollPlan {
+    int k = 0;  // rows moved down (up when negative); 0: none
+    int top = 0, bottom = 0;
+  };
+  ScrollPlan FindScroll(const Look* want) const;
+  void Scroll(const ScrollPlan& p, const Look* want, std::string& out);
   void ClearAll(std::string& out);
 
   TerminalCaps caps_;
@@ -85,6 +90,9 @@ class Renderer {
   int rows_ = 0, columns_ = 0;
   bool valid_ = false;
   Model m_;
+  // The screen memory last rendered; the model shows it.
+  std::array<uint8_t, kScreenBytes> raw_{};
+  bool rawKnown_ = false;
   int cursorVisibility_ = -1;  // 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;
   std::array<char, 128> acsMap_{};  // line-drawing letter -> the terminal's byte

@@ -25,8 +25,44 @@ std::string TerminfoString(const char* name) {
   return WithoutPadding(s);
 }
 
+namespace {
+
+// The usual forms (literal bytes, %i, %p1%d, %p2%d, %%) expanded here: the
+// renderer expands a cursor move or two per cell it writes, and tiparm's
+// interpreter costs far more. False for anything else.
+bool ExpandPlainly(const std::string& cap, int p1, int p2, std::string& out) {
+  bool increment = false;
+  for (std::size_t k = 0; k < cap.size(); ++k) {
+    char c = cap[k];
+    if (c == '$' && k + 1 < cap.size() && cap[k + 1] == '<') return false;
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (k + 1 >= cap.size()) return false;
+    char op = cap[++k];
+    if (op == '%') {
+      out += '%';
+    } else if (op == 'i') {
+      increment = true;
+    } else if (op == 'p' && k + 3 < cap.size() && (cap[k + 1] == '1' || cap[k + 1] == '2') &&
+               cap[k + 2] == '%' && cap[k + 3] == 'd') {
+      int v = cap[k + 1] == '1' ? p1 : p2;
+      out += std::to_string(increment ? v + 1 : v);
+      k += 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Expand(const std::string& cap, int p1, int p2) {
   if (cap.empty()) return {};
+  std::string plain;
+  if (ExpandPlainly(cap, p1, p2, plain)) return plain;
   const char* s = tiparm(cap.c_str(), p1, p2);
   return s ? WithoutPadding(s) : std::string();
 }
