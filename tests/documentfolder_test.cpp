@@ -114,6 +114,10 @@ TEST(DocumentFolder, TextAndExerciseStayInTheDocumentsFolder) {
        },
        {{"LISTES/FABLE.LXO", StoredLine("FABLE.LXOOui.", "FABLE.LXO")}},
        "fable", " FABLE.LXO ", "Oui."},
+      {"browsing, then typing a bare name from the folder above: its exercise found there",
+       [](Script& s) { s.Enter().Enter().Esc(); },  // <COURS>, back to the entry line
+       {},
+       "..\\fable", " FABLE.LXX (FABLE.LXO) ", "Le chat dort."},
       {"a text saved into another folder takes the document and its exercise there",
        [](Script& s) {
          s.Type("FABLE").Enter().Type("Oui. ").Esc().Ext(scan::F2);
