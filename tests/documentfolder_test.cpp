@@ -151,6 +151,18 @@ TEST(DocumentFolder, TextAndExerciseStayInTheDocumentsFolder) {
   }
 }
 
+TEST(DocumentFolder, AFolderTypedWithItsBackslashIsListed) {
+  HostFolder folder;
+  WriteWorld(folder);
+  Script s = Started();
+  s.Type("cours\\").Enter().Mark("listed");
+  RunResult r = RunProgram(s, folder);
+  const Screenshot& shot = r.marks.at("listed");
+  EXPECT_TRUE(Shows(shot, 11, "<..>")) << shot.Text();
+  EXPECT_TRUE(Shows(shot, 12, "FABLE   .LXO")) << shot.Text();
+  EXPECT_TRUE(Shows(shot, 13, "LOUP    .LXO")) << shot.Text();
+}
+
 // ---- A file that is there but cannot be read ----------------------------------------
 
 // Makes `name` a file that exists and that opening for reading refuses: no
