@@ -81,7 +81,9 @@ void DrawChoosingScreen() {
 bool ResolveName(Str255& chosen) {
   const Str255 typed = chosen;
   IsNewText = !FileExists(chosen);
-  if (!typed.contains('.')) {
+  // Only the name itself may carry the extension: "..\FABLE" has none.
+  const std::string_view name = typed.view().substr(typed.view().find_last_of("\\:") + 1);
+  if (name.find('.') == std::string_view::npos) {
     for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
       if (!IsNewText) break;
       chosen = typed.view() + ext;

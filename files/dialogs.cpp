@@ -104,6 +104,8 @@ bool AnyEntryMatches(std::string_view mask, uint8_t attr) {
 // it names, or gets ".LXO", and the dialog browses. It is looked up where it
 // will be opened, in WorkDir.
 bool TypedNameStands(std::string_view pattern, Str255& name) {
+  // "COURS\" is a folder to list as it is.
+  if (name.ends_with("\\")) return false;
   const std::string path = ChosenPath(name);
   if (AnyEntryMatches(path + "." + std::string(pattern), kAttrAnyFile)) return true;
   if (AnyEntryMatches(path, kAttrDirectory))

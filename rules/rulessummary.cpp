@@ -105,7 +105,13 @@ void ShowRules() {
   // Every redefinition starts the summary over, in this loop: nothing nests.
   for (;;) {
     SummaryMousePresent = ResetMouse();
-    if (!RulesLoaded && !RulesAttached) ReadRulesSettings();
+    if (!RulesLoaded && !RulesAttached) {
+      // The message about a missing settings file crosses the editor's
+      // frame, which nobody redraws: what it covered is put back.
+      SaveTextArea();
+      ReadRulesSettings();
+      RestoreTextArea();
+    }
     ParseRulesCode();
     DrawSummary();
     if (ReadAnswer() == Answer::Close) return;

@@ -114,6 +114,10 @@ TEST(DocumentFolder, TextAndExerciseStayInTheDocumentsFolder) {
        },
        {{"LISTES/FABLE.LXO", StoredLine("FABLE.LXOOui.", "FABLE.LXO")}},
        "fable", " FABLE.LXO ", "Oui."},
+      {"browsing, then typing a bare name from the folder above: its exercise found there",
+       [](Script& s) { s.Enter().Enter().Esc(); },  // <COURS>, back to the entry line
+       {},
+       "..\\fable", " FABLE.LXX (FABLE.LXO) ", "Le chat dort."},
       {"a text saved into another folder takes the document and its exercise there",
        [](Script& s) {
          s.Type("FABLE").Enter().Type("Oui. ").Esc().Ext(scan::F2);
@@ -145,6 +149,18 @@ TEST(DocumentFolder, TextAndExerciseStayInTheDocumentsFolder) {
     EXPECT_EQ(shot.Cells(6, 5, 4 + static_cast<int>(std::string_view(c.firstLine).size())), c.firstLine)
         << c.what;
   }
+}
+
+TEST(DocumentFolder, AFolderTypedWithItsBackslashIsListed) {
+  HostFolder folder;
+  WriteWorld(folder);
+  Script s = Started();
+  s.Type("cours\\").Enter().Mark("listed");
+  RunResult r = RunProgram(s, folder);
+  const Screenshot& shot = r.marks.at("listed");
+  EXPECT_TRUE(Shows(shot, 11, "<..>")) << shot.Text();
+  EXPECT_TRUE(Shows(shot, 12, "FABLE   .LXO")) << shot.Text();
+  EXPECT_TRUE(Shows(shot, 13, "LOUP    .LXO")) << shot.Text();
 }
 
 // ---- A file that is there but cannot be read ----------------------------------------

@@ -58,6 +58,13 @@ TEST(UnsavedWork, NoAnswerToTheMissingRulesMessageEndsTheProgram) {
     EXPECT_TRUE(Shows(r.marks["message"], 14, "FICHIER DE REGLES ABSENT.")) << c.what;
     EXPECT_TRUE(Shows(r.marks["rules"], 7, "REGLES :")) << c.what << ": the summary comes next";
     EXPECT_EQ(r.marks["editor"].Cells(6, 5, 9), "Oui. ") << c.what;
+    // The message's two rows cross the editor's frame: it is whole again.
+    for (const char* shot : {"rules", "editor"}) {
+      for (int row : {14, 15}) {
+        EXPECT_EQ(r.marks[shot].Cells(row, 1, 1) + r.marks[shot].Cells(row, 80, 80), "││")
+            << c.what << ", " << shot << ", row " << row;
+      }
+    }
     EXPECT_EQ(r.marks["menu"].Row(1), kDirtyMenu) << c.what;
     EXPECT_FALSE(r.exited) << c.what;
   }
