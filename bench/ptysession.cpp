@@ -689,6 +689,11 @@ Program Vim(const std::string& path) {
   return p;
 }
 
+// The lines of text on each page, the others empty: fewer on page 3,
+// where the typing session adds nine.
+constexpr int kPageRows = 9;
+constexpr int kPageThreeRows = 5;
+
 // The document in a fresh folder: FABLE.LXO for LACUNIER, the same lines
 // in fable.txt for the others.
 std::string PrepareFolder() {
@@ -696,9 +701,19 @@ std::string PrepareFolder() {
   if (mkdtemp(dir.data()) == nullptr) return {};
   SetDriveRoot(dir);
   FillTenPages();
+  // Every page has room for the lines the sessions add: in a document of
+  // ten full pages LACUNIER refuses every key that adds a line (and F4 past
+  // 800 marked words), and its figures would be those of the bell.
+  for (int i = 1; i <= kMaxLines; ++i) {
+    const int row = (i - 1) % kPageLines + 1;
+    if (row >= (i > 2 * kPageLines && i <= 3 * kPageLines ? kPageThreeRows : kPageRows) + 1) {
+      TextStore.Lines[i] = "";
+      TextStore.Marks[i] = "";
+    }
+  }
   if (!WriteTextFile("FABLE.LXO", "FABLE.LXO")) return {};
   std::ofstream txt(dir + "/fable.txt");
-  for (int i = 1; i <= kMaxLines; ++i) txt << TenPagesLine(i) << '\n';
+  for (int i = 1; i <= kMaxLines; ++i) txt << std::string(TextStore.Lines[i].view()) << '\n';
   return txt ? dir : std::string();
 }
 
