@@ -114,6 +114,29 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
          EXPECT_EQ(after.Fg(5, 6), 15);   // mot01
          EXPECT_EQ(after.Fg(11, 6), 6);   // mot02
        }},
+      {"1: a loaded line of 252 bytes, 72 words and a word of 30 letters, reaches the editor whole",
+       [](const HostFolder& folder) {
+         folder.Write("LONG.LXO", StoredLine("LONG.LXO" + Repeat("le ", 70) + std::string(30, 'W') + " fin", "LONG.LXO"));
+         folder.Write("LONG.LXX", "LONG.LXO\r\n" + kPound + "1" + kPound + "1" + kPound + "72\r\n");
+       },
+       "LONG.LXX", [](Script&) {}, "LONG.LXX",
+       [](const RunResult& r, const HostFolder& folder) {
+         // Cut again to the editor's lines, so changed and saved so.
+         EXPECT_NE(r.marks.at("menu").Row(1).find("<F2>"), std::string::npos);
+         EXPECT_LE(folder.Read("LONG.LXO").find("\r\n"), 8u + 70u);
+         // The 70th "le", the long word and the last word, marked.
+         const Screenshot& after = r.marks.at("after");
+         std::string text;
+         for (int row = 6; row <= 20; ++row) text += after.Cells(row, 5, 74);
+         int le = 0;
+         for (std::size_t at = text.find("le "); at != std::string::npos; at = text.find("le ", at + 1)) ++le;
+         EXPECT_EQ(le, 70) << after.Text();
+         const std::size_t fin = text.find(std::string(30, 'W') + " fin");
+         ASSERT_NE(fin, std::string::npos) << after.Text();
+         const int column = 5 + static_cast<int>(fin % 70), row = 6 + static_cast<int>(fin / 70);
+         EXPECT_EQ(after.Fg(column, row), 6);       // the long word
+         EXPECT_EQ(after.Fg(column + 31, row), 15);  // fin
+       }},
       {"4: a word longer than a line keeps its letters together", [](const HostFolder&) {}, "MOT",
        [](Script& s) { s.Type(Repeat("abcde", 15) + " fin"); }, "MOT",
        [](const RunResult& r, const HostFolder&) {
