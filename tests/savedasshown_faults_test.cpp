@@ -65,6 +65,18 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
          EXPECT_EQ(r.marks.at("after").Cells(6, 5, 10), "abcdef");
          EXPECT_EQ(r.bells, 5);
        }},
+      {"1: characters a terminal sends that code page 437 lacks give their stand-in or the bell",
+       [](const HostFolder&) {}, "COEUR",
+       [](Script& s) {
+         s.FromTerminal("C\xc5\x93ur \xc3\x80 l\xe2\x80\x99\xc3\x89t\xc3\xa9\xe2\x80\xa6 \xe2\x80\x93 "
+                        "\xe2\x80\x9coui\xe2\x80\x9d\xe2\x82\xac ");  // Cœur À l’Été… – “oui”€
+         s.FromTerminal("\x1b[200~\xc2\xab\xc5\x92uvre\xc2\xbb \xc2\xa4\xe2\x82\xac\xe2\x89\xa0.\x1b[201~");  // «Œuvre» ¤€≠.
+       },
+       "COEUR",
+       [](const RunResult& r, const HostFolder&) {
+         EXPECT_EQ(r.marks.at("after").Cells(6, 5, 40), "Coeur A l'Eté... - \"oui\" \"OEuvre\" .♦");
+         EXPECT_EQ(r.bells, 2);  // the euro typed; the paste once for its three
+       }},
       {"2: typing past the 150th line is refused, nothing typed is cut", [](const HostFolder&) {}, "LONG",
        [](Script& s) {
          for (int i = 1; i <= 160; ++i) s.Type("L" + std::to_string(i)).Enter();
