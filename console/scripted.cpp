@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/dos.h"
+#include "console/terminal/keydecoder.h"
 
 namespace {
 
@@ -178,6 +179,23 @@ Script& Script::Ext(uint8_t scanCode, uint8_t shift) {
 
 Script& Script::Type(std::string_view utf8) {
   for (char c : Cp437(utf8)) Key(c == '\n' ? 13 : static_cast<uint8_t>(c));
+  return *this;
+}
+
+Script& Script::FromTerminal(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed(bytes, 0, events);
+  decoder.Flush(events);
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::Key) {
+      Event k;
+      k.key = e.key;
+      Add(k);
+    } else if (e.kind == InputEvent::Kind::Refused) {
+      Do([] { Bell(); });
+    }
+  }
   return *this;
 }
 

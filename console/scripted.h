@@ -59,6 +59,10 @@ class Script {
   Script& Key(uint8_t ch, uint8_t shift = 0);         // an ordinary key
   Script& Ext(uint8_t scanCode, uint8_t shift = 0);   // 0 then the scan code
   Script& Type(std::string_view utf8);                // each character a key (CR for '\n')
+  // Bytes as a terminal sends them (UTF-8 text, key sequences, a bracketed
+  // paste), through the terminal back end's decoder: each key a step, and a
+  // character it refuses the bell, as the terminal back end rings it.
+  Script& FromTerminal(std::string_view bytes);
   Script& Enter(uint8_t shift = 0) { return Key(13, shift); }
   Script& Esc() { return Key(27); }
   Script& Press(int column, int row, uint8_t button = 0);

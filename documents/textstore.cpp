@@ -67,7 +67,7 @@ void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool
 }
 
 void FlattenTextStore() {
-  // The edit buffer has room for a full store of 100-character lines, so
+  // The edit buffer has room for a full store of 255-character lines, so
   // nothing here is ever cut.
   AppendToEditBuffer("", "", true);
   int last = std::clamp(TextStore.LineCount, 0, kMaxLines);

@@ -13,12 +13,15 @@
 constexpr int kMaxLines = 150;
 constexpr int kPageLines = 15;
 constexpr int kMaxPages = kMaxLines / kPageLines;
-constexpr int kLineLength = 100;
+// A line of the store holds any line a text file can hold (255 bytes), so
+// a loaded line reaches the editor whole, to be cut again at its width.
+constexpr int kLineLength = 255;
 constexpr int kLineWidth = 70;  // lines that come back from the editor
-// The page grid holds any line the store can hold, token for token: with
-// fewer (the 35 tokens of 25 characters older readers kept) a line the
-// editor wrapped to 70 characters, or one long word or run of dashes, came
-// back shorter every time the document was saved and loaded again.
+// The page grid holds any line the store can hold, token for token (a line
+// of one-letter words has as many tokens as characters): with fewer (the 35
+// tokens of 25 characters older readers kept) a line lost its end on
+// loading. The grid is static and zero from the start, and is cleared and
+// filled only as far as a page uses it: its size costs no memory.
 constexpr int kPageTokens = kLineLength;
 constexpr int kTokenLength = kLineLength;
 
@@ -40,7 +43,7 @@ struct PageToken {
 };
 struct PageGridRecord {
   std::array<int, kPageLines + 1> TokenCount{};                                // [1..15]
-  std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..100]
+  std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..255]
 };
 extern PageGridRecord PageGrid;
 

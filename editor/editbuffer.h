@@ -30,10 +30,10 @@ constexpr int kPasteLimit = 6373;
 constexpr int kClipboardLimit = 2000;
 
 // The buffer itself has room for the largest document the text store can
-// hold, flattened: 150 lines of 100 characters with a break after each, the
+// hold, flattened: 150 lines of 255 characters with a break after each, the
 // end mark, and the final paragraph end added when editing ends. A loaded
 // document above the editing limits is thus edited whole; it only cannot grow.
-constexpr int kEditRoom = 150 * 101 + 2;
+constexpr int kEditRoom = 150 * 256 + 2;
 
 // A zero-terminated byte string of at most N characters that keeps its
 // length, so that no command has to walk the text to find its end.

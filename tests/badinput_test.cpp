@@ -138,13 +138,17 @@ TEST(BadInput, LinesOfAHundredThousandBytesInTextsAndExercises) {
   RunResult r = RunProgram(s, folder);
   const Screenshot& loaded = r.marks.at("loaded");
   EXPECT_EQ(loaded.Cells(6, 5, 17), "Le chat dort.");
-  // The cut line holds the store's 100 characters, too wide to have been
-  // typed: the editor takes it for a wrapped one, and "Fin." follows it.
-  const std::size_t fin = loaded.Row(8).find(" Fin.");
+  // The cut line holds what the reader keeps of its 255 bytes, too wide to
+  // have been typed: the editor takes it for a wrapped one, and "Fin."
+  // follows it on the row where it ends.
+  int row = 7;
+  while (row < 20 && loaded.Row(row).find(" Fin.") == std::string::npos) ++row;
+  const std::size_t fin = loaded.Row(row).find(" Fin.");
   ASSERT_NE(fin, std::string::npos) << loaded.Text();
+  EXPECT_GE(row, 10);  // four rows at least: nothing kept of it was dropped
   // The record after the huge one still marks the first word of line 3.
   const Screenshot& exercise = r.marks.at("exercise");
-  EXPECT_EQ(exercise.Fg(static_cast<int>(fin) + 2, 8), 15);
+  EXPECT_EQ(exercise.Fg(static_cast<int>(fin) + 2, row), 15);
   EXPECT_EQ(exercise.Fg(5, 6), 6);  // "Le" stays unmarked
 }
 

@@ -56,7 +56,7 @@ inline Loaded LoadDocument(std::string_view name) {
   lastPage = 0;
   int page = 1;
   do {
-    PageGrid = PageGridRecord();
+    ClearPageGrid();
     if (!OpenDocumentFile(page == 1)) return doc;
     TextName = OpenName;
     bool read = ReadPage(page);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/cp437.h"
+#include "editor/textchars.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@ void PrintTo(const InputEvent& e, std::ostream* os) {
   if (e.kind == InputEvent::Kind::Key) {
     *os << "key(ch " << int(e.key.ch) << ", scan " << int(e.key.scan) << ", shift "
         << int(e.key.shift) << ")";
+  } else if (e.kind == InputEvent::Kind::Refused) {
+    *os << "refused";
   } else {
     static const char* const kActions[] = {"press", "release", "move"};
     *os << "mouse(" << kActions[int(e.mouse.action)] << " button " << int(e.mouse.button)
@@ -40,6 +45,11 @@ InputEvent M(MouseAction action, int column, int row, uint8_t button = 0) {
   e.mouse = {action, button, static_cast<int16_t>(column), static_cast<int16_t>(row)};
   return e;
 }
+const InputEvent R = [] {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Refused;
+  return e;
+}();
 InputEvent Press(int c, int r, uint8_t b = 0) { return M(MouseAction::Press, c, r, b); }
 InputEvent Release(int c, int r, uint8_t b = 0) { return M(MouseAction::Release, c, r, b); }
 InputEvent Move(int c, int r) { return M(MouseAction::Move, c, r); }
@@ -98,14 +108,84 @@ TEST(KeyDecoder, Utf8BecomesCodePage437) {
       {"sharp s", "\xc3\x9f", {K(0xE1)}},
       {"inverted question mark", "\xc2\xbf", {K(0xA8)}},
       {"box drawing", "\xe2\x95\x90", {K(0xCD)}},
-      {"euro sign has no byte", "a\xe2\x82\xac" "b", {K('a'), K('b')}},
-      {"emoji has no byte", "\xf0\x9f\x98\x80", {}},
+      {"euro sign has no byte: refused", "a\xe2\x82\xac" "b", {K('a'), R, K('b')}},
+      {"emoji has no byte: refused", "\xf0\x9f\x98\x80", {R}},
       // Glyphs that code page 437 keeps among its control codes are never
       // typed: the pilcrow would be a paragraph end, the smiley a Ctrl+A.
-      {"pilcrow", "\xc2\xb6", {}},
-      {"smiley", "\xe2\x98\xba", {}},
-      {"house", "\xe2\x8c\x82", {}},
+      {"pilcrow", "\xc2\xb6", {R}},
+      {"section sign", "\xc2\xa7", {R}},
+      {"smiley", "\xe2\x98\xba", {R}},
+      {"house", "\xe2\x8c\x82", {R}},
   });
+}
+
+// Characters code page 437 has no byte for: their obvious stand-in, typed
+// or pasted, else the refusal (once for a whole paste); invisible ones go
+// without a bell.
+TEST(KeyDecoder, CharactersWithoutAByteGiveTheirStandInOrAreRefused) {
+  struct Typed {
+    const char* what;
+    std::string utf8;
+    std::string kept;  // the keys, as code page 437 bytes; "!" alone: refused
+  } typed[] = {
+      {"A grave", "\xc3\x80", "A"},         {"E grave", "\xc3\x88", "E"},
+      {"E circumflex", "\xc3\x8a", "E"},    {"E diaeresis", "\xc3\x8b", "E"},
+      {"I circumflex", "\xc3\x8e", "I"},    {"I diaeresis", "\xc3\x8f", "I"},
+      {"O circumflex", "\xc3\x94", "O"},    {"U circumflex", "\xc3\x9b", "U"},
+      {"U grave", "\xc3\x99", "U"},         {"A circumflex", "\xc3\x82", "A"},
+      {"Y diaeresis", "\xc5\xb8", "Y"},     {"OE ligature", "\xc5\x92", "OE"},
+      {"oe ligature", "\xc5\x93", "oe"},    {"right single quote", "\xe2\x80\x99", "'"},
+      {"left single quote", "\xe2\x80\x98", "'"}, {"left double quote", "\xe2\x80\x9c", "\""},
+      {"right double quote", "\xe2\x80\x9d", "\""}, {"ellipsis", "\xe2\x80\xa6", "..."},
+      {"en dash", "\xe2\x80\x93", "-"},    {"em dash", "\xe2\x80\x94", "-"},
+      {"narrow no-break space", "\xe2\x80\xaf", " "},
+      // Code page 437 has them: the editor's own rule takes them on.
+      {"E acute", "\xc3\x89", "\x90"},     {"guillemet", "\xc2\xab", "\xae"},
+      {"euro sign", "\xe2\x82\xac", "!"},  {"Greek alpha", "\xce\xb1", "\xe0"},
+      {"Cyrillic zhe", "\xd0\x96", "!"},    {"combining acute", "\xcc\x81", "!"},
+      {"zero-width space", "\xe2\x80\x8b", ""}, {"byte order mark", "\xef\xbb\xbf", ""},
+  };
+  for (const Typed& t : typed) {
+    Events keys;
+    if (t.kept == "!") {
+      keys.push_back(R);
+    } else {
+      for (char c : t.kept) keys.push_back(K(static_cast<uint8_t>(c)));
+    }
+    Events pasted = {K('x')};
+    pasted.insert(pasted.end(), keys.begin(), keys.end());
+    pasted.push_back(K('y'));
+    CheckCases({{t.what, t.utf8, keys}, {t.what, "\x1b[200~x" + t.utf8 + "y\x1b[201~", pasted}});
+  }
+  CheckCases({
+      {"a typed word", "C\xc5\x93ur \xc3\x80 l\xe2\x80\x99\xc3\xa9t\xc3\xa9",
+       {K('C'), K('o'), K('e'), K('u'), K('r'), K(' '), K('A'), K(' '), K('l'), K('\''), K(0x82), K('t'),
+        K(0x82)}},
+      {"each refusal typed is one", "\xe2\x82\xac\xe2\x82\xac", {R, R}},
+      {"a paste is refused once", "\x1b[200~\xe2\x82\xac" "1\xe2\x82\xac" "2\x1b[201~", {R, K('1'), K('2')}},
+      {"and the next paste again", "\x1b[200~\xe2\x82\xac\x1b[201~\x1b[200~\xe2\x82\xac\x1b[201~", {R, R}},
+      {"shifted in the kitty form", "\x1b[338;2u", {K('O', S), K('E', S)}},
+      {"refused in the kitty form", "\x1b[8364u", {R}},
+      {"a kitty key of its own (Caps Lock)", "\x1b[57358u", {}},
+      {"with Ctrl: no key, no bell", "\x1b[8364;5u", {}},
+  });
+}
+
+// Whatever the decoder gives for a character code page 437 lacks is a
+// character a text file keeps: the editor never has to refuse a stand-in.
+TEST(KeyDecoder, EveryStandInIsKeptByTheTextFile) {
+  int standIns = 0;
+  for (char32_t cp = 0xA0; cp < 0x3000; ++cp) {
+    if (Cp437FromUnicode(cp) >= 0) continue;
+    std::string utf8;
+    AppendUtf8(utf8, cp);
+    for (const InputEvent& e : DecodeAll(utf8)) {
+      if (e.kind != InputEvent::Kind::Key) continue;
+      ++standIns;
+      EXPECT_TRUE(IsTextFileChar(static_cast<char>(e.key.ch))) << std::hex << unsigned(cp);
+    }
+  }
+  EXPECT_GE(standIns, 40);
 }
 
 TEST(KeyDecoder, InvalidUtf8IsDroppedWhole) {
@@ -469,7 +549,7 @@ TEST(KeyDecoder, BracketedPasteArrivesAsTypedKeys) {
        {K('a'), K('b'), K(13), K('c'), K('d'), K(13), K('e'), K('f'), K(13)}},
       {"blank lines", "\x1b[200~\n\n\r\n\r\r\x1b[201~", {K(13), K(13), K(13), K(13), K(13)}},
       {"accents and a tab", "\x1b[200~\xc3\xa9\t\xe2\x82\xac!\x1b[201~",
-       {K(0x82), K(9), K('!')}},
+       {K(0x82), K(9), R, K('!')}},
       {"escapes inside are text, not keys", "\x1b[200~x\x1b[Ay\x03\x1b[201~",
        {K('x'), K('['), K('A'), K('y')}},
       {"keys after the paste", "\x1b[200~q\x1b[201~\x1b[A\r", {K('q'), X(72), K(13)}},

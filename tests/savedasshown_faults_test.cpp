@@ -65,6 +65,18 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
          EXPECT_EQ(r.marks.at("after").Cells(6, 5, 10), "abcdef");
          EXPECT_EQ(r.bells, 5);
        }},
+      {"1: characters a terminal sends that code page 437 lacks give their stand-in or the bell",
+       [](const HostFolder&) {}, "COEUR",
+       [](Script& s) {
+         s.FromTerminal("C\xc5\x93ur \xc3\x80 l\xe2\x80\x99\xc3\x89t\xc3\xa9\xe2\x80\xa6 \xe2\x80\x93 "
+                        "\xe2\x80\x9coui\xe2\x80\x9d\xe2\x82\xac ");  // Cœur À l’Été… – “oui”€
+         s.FromTerminal("\x1b[200~\xc2\xab\xc5\x92uvre\xc2\xbb \xc2\xa4\xe2\x82\xac\xe2\x89\xa0.\x1b[201~");  // «Œuvre» ¤€≠.
+       },
+       "COEUR",
+       [](const RunResult& r, const HostFolder&) {
+         EXPECT_EQ(r.marks.at("after").Cells(6, 5, 40), "Coeur A l'Eté... - \"oui\" \"OEuvre\" .♦");
+         EXPECT_EQ(r.bells, 2);  // the euro typed; the paste once for its three
+       }},
       {"2: typing past the 150th line is refused, nothing typed is cut", [](const HostFolder&) {}, "LONG",
        [](Script& s) {
          for (int i = 1; i <= 160; ++i) s.Type("L" + std::to_string(i)).Enter();
@@ -113,6 +125,29 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
          const Screenshot& after = r.marks.at("after");
          EXPECT_EQ(after.Fg(5, 6), 15);   // mot01
          EXPECT_EQ(after.Fg(11, 6), 6);   // mot02
+       }},
+      {"1: a loaded line of 252 bytes, 72 words and a word of 30 letters, reaches the editor whole",
+       [](const HostFolder& folder) {
+         folder.Write("LONG.LXO", StoredLine("LONG.LXO" + Repeat("le ", 70) + std::string(30, 'W') + " fin", "LONG.LXO"));
+         folder.Write("LONG.LXX", "LONG.LXO\r\n" + kPound + "1" + kPound + "1" + kPound + "72\r\n");
+       },
+       "LONG.LXX", [](Script&) {}, "LONG.LXX",
+       [](const RunResult& r, const HostFolder& folder) {
+         // Cut again to the editor's lines, so changed and saved so.
+         EXPECT_NE(r.marks.at("menu").Row(1).find("<F2>"), std::string::npos);
+         EXPECT_LE(folder.Read("LONG.LXO").find("\r\n"), 8u + 70u);
+         // The 70th "le", the long word and the last word, marked.
+         const Screenshot& after = r.marks.at("after");
+         std::string text;
+         for (int row = 6; row <= 20; ++row) text += after.Cells(row, 5, 74);
+         int le = 0;
+         for (std::size_t at = text.find("le "); at != std::string::npos; at = text.find("le ", at + 1)) ++le;
+         EXPECT_EQ(le, 70) << after.Text();
+         const std::size_t fin = text.find(std::string(30, 'W') + " fin");
+         ASSERT_NE(fin, std::string::npos) << after.Text();
+         const int column = 5 + static_cast<int>(fin % 70), row = 6 + static_cast<int>(fin / 70);
+         EXPECT_EQ(after.Fg(column, row), 6);       // the long word
+         EXPECT_EQ(after.Fg(column + 31, row), 15);  // fin
        }},
       {"4: a word longer than a line keeps its letters together", [](const HostFolder&) {}, "MOT",
        [](Script& s) { s.Type(Repeat("abcde", 15) + " fin"); }, "MOT",

@@ -430,6 +430,21 @@ TEST_F(TerminalRender, TypedKeysAndClicksReachTheConsole) {
   EXPECT_EQ(ReadKey(), 27);
 }
 
+// A character with no byte and no stand-in, typed or pasted, rings the
+// terminal's bell: once a character typed, once a whole paste.
+TEST_F(TerminalRender, ARefusedCharacterRingsTheBell) {
+  Start();
+  Present();
+  pty_.Type("\xe2\x82\xac" "x");  // € then x
+  EXPECT_EQ(ReadKey(), 'x');
+  pty_.Type("\x1b[200~\xe2\x82\xac" "1\xc2\xa7\x1b[201~\xc5\x93");  // a paste of € 1 §, then œ
+  EXPECT_EQ(ReadKey(), '1');
+  EXPECT_EQ(ReadKey(), 'o');
+  EXPECT_EQ(ReadKey(), 'e');
+  const std::string out = pty_.Take();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), 2) << out;
+}
+
 TEST_F(TerminalRender, ShiftStateTravelsWithTheKey) {
   Start();
   pty_.Type("\x1b[27;2;13~");

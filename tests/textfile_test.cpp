@@ -327,32 +327,59 @@ TEST_F(PagesTest, TheTenthPageIsTheLast) {
   EXPECT_EQ(doc.lines[135], "p10l1");
 }
 
-TEST_F(PagesTest, ALineLoadsWholeUpToTheStoresHundredCharacters) {
-  // As many tokens and as long a word as a line of the store can hold: what
-  // the editor wraps to 70 columns comes back as it was written.
-  std::string many;
-  for (int i = 0; i < 25; ++i) many += "m" + std::to_string(i) + " ";  // 50 tokens
-  const std::string dashes = std::string(40, '-') + " " + std::string(30, 'w') + " fin";
-  const std::string wide = std::string(60, 'a') + " " + std::string(60, 'b');
-  docfiles::Loaded doc = SaveAndLoad({many, dashes, wide}, "PAGES.LXO");
+TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
+  // Every bound a line of the file can reach, written as any program may
+  // have written it: the line reaches the store whole, as many tokens and as
+  // long a word as it has.
+  auto upTo = [](std::string_view piece, std::size_t length) {
+    std::string s;
+    while (s.size() < length) s += piece;
+    return s.substr(0, length);
+  };
+  struct Bound {
+    const char* what;
+    std::string line;
+    int tokens;
+  } bounds[] = {
+      {"the first line, 255 bytes with the name", upTo("mot ", 245) + "z", 123},
+      {"100 characters", upTo("ab ", 100), 67},
+      {"101 characters", upTo("ab ", 101), 67},
+      {"255 characters", upTo("chat ", 255), 102},
+      {"255 one-letter words and commas", upTo("a,", 255), 255},
+      {"37 tokens", upTo("w ", 36) + "w", 37},
+      {"a word of 26 letters", std::string(26, 'L') + " fin", 3},
+      {"a word of 255 letters", std::string(255, 'W'), 1},
+      {"255 separators", upTo(" -", 255), 1},
+  };
+  std::string file;
+  for (const Bound& b : bounds)
+    file += Scramble((file.empty() ? "PAGES.LXO" : "") + b.line, "PAGES.LXO").str() + "\r\n";
+  WriteHost("PAGES.LXO", file);
+  docfiles::Loaded doc = Load();
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(doc.lines[0], many);
-  EXPECT_EQ(doc.lines[1], dashes);
-  EXPECT_EQ(doc.lines[2], wide.substr(0, 100));  // the store's width
-  // The flags follow the first character of each token.
   Run([&] {
-    PageGrid = PageGridRecord();
+    ClearPageGrid();
     OpenName = "PAGES.LXO";
     ASSERT_TRUE(OpenDocumentFile(true));
     ASSERT_TRUE(ReadPage(1));
     CloseDocumentFile();
-    EXPECT_EQ(PageGrid.TokenCount[1], 50);
-    EXPECT_FALSE(PageGrid.Tokens[1][1].separator);
-    EXPECT_TRUE(PageGrid.Tokens[1][2].separator);
-    EXPECT_EQ(PageGrid.TokenCount[2], 4);  // the dashes and the blank are one run
-    EXPECT_TRUE(PageGrid.Tokens[2][1].separator);
-    EXPECT_EQ(PageGrid.TokenCount[4], 0);
+    docfiles::ResetDocumentState();
+    OpenName = "PAGES.LXO";
+    ASSERT_TRUE(ReadDocumentPages());
   });
+  for (std::size_t i = 0; i < std::size(bounds); ++i) {
+    const Bound& b = bounds[i];
+    const int l = static_cast<int>(i) + 1;
+    EXPECT_EQ(doc.lines[i], b.line) << b.what;
+    EXPECT_EQ(PageGrid.TokenCount[l], b.tokens) << b.what;
+    EXPECT_EQ(TextStore.Lines[l].view(), b.line) << b.what;
+    EXPECT_EQ(TextStore.Marks[l].size(), b.line.size()) << b.what;
+  }
+  // The flags follow the first character of each token.
+  EXPECT_FALSE(PageGrid.Tokens[5][255].separator);
+  EXPECT_TRUE(PageGrid.Tokens[5][254].separator);
+  EXPECT_TRUE(PageGrid.Tokens[9][1].separator);
+  EXPECT_EQ(PageGrid.TokenCount[10], 0);
 }
 
 TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
@@ -365,7 +392,7 @@ TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
     EXPECT_EQ(lastPage, 3);
     EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
     EXPECT_EQ(PageGrid.TokenCount[2], 0);
-    PageGrid = PageGridRecord();
+    ClearPageGrid();
     ASSERT_TRUE(OpenDocumentFile(false));
     ASSERT_TRUE(ReadPage(5));  // beyond the file: an empty last page
     CloseDocumentFile();

@@ -164,7 +164,7 @@ TEST(Splitting, LongLoadedLinesThatOverflowAtTheEditorsWidthKeepEveryWord) {
   ASSERT_LE(TextStore.LineCount, 150);
   std::string back;
   for (int i = 1; i <= TextStore.LineCount; ++i) {
-    EXPECT_LE(TextStore.Lines[i].size(), 100u);
+    EXPECT_LE(TextStore.Lines[i].size(), static_cast<std::size_t>(kLineLength));
     EXPECT_EQ(TextStore.Marks[i].size(), TextStore.Lines[i].size());
     back += (back.empty() ? "" : " ") + TextStore.Lines[i].str();
   }
@@ -211,15 +211,15 @@ TEST(PageGrid, BuildPageLinesMarksSeparatorsAndSelectedWords) {
   add(1, " ", true, false);
   add(1, "chat", false, true);
   add(1, ", ", true, false);
-  add(3, std::string(130, 'z'), false, false);  // a token is cut to the line's 100
-  for (int j = 0; j < 5; ++j) add(4, std::string(25, 'y'), false, true);  // 125 cut to 100
+  add(3, std::string(300, 'z'), false, false);  // a token is cut to the line's 255
+  for (int j = 0; j < 11; ++j) add(4, std::string(25, 'y'), false, true);  // 275 cut to 255
   BuildPageLines(2);
   EXPECT_EQ(TextStore.Lines[16].view(), "Le chat, ");
   EXPECT_EQ(TextStore.Marks[16].view(), "\x01\x01\x02\x02\x02\x02\x02\x02\x02");
   EXPECT_TRUE(TextStore.Lines[17].empty());
-  EXPECT_EQ(TextStore.Lines[18].size(), 100u);
-  EXPECT_EQ(TextStore.Lines[19].size(), 100u);
-  EXPECT_EQ(TextStore.Marks[19].size(), 100u);
+  EXPECT_EQ(TextStore.Lines[18].size(), 255u);
+  EXPECT_EQ(TextStore.Lines[19].size(), 255u);
+  EXPECT_EQ(TextStore.Marks[19].size(), 255u);
 }
 
 TEST(RoundTrip, AMultiPageStoreComesBackWithItsMarks) {

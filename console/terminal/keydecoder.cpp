@@ -146,6 +146,40 @@ std::optional<InputEvent> TextKey(char32_t cp, Mods m) {
   return CharKey(static_cast<uint8_t>(b), bits);
 }
 
+// The characters a terminal may send that code page 437 has no byte for
+// but whose obvious stand-in it has, every one a character a text file
+// keeps: the French capitals with accents, the ligatures, typographic
+// quotes, dashes, the ellipsis and the narrow blanks of French typography.
+struct StandIn {
+  char32_t typed;
+  std::string_view kept;
+};
+constexpr StandIn kStandIns[] = {
+    {0xC0, "A"},  {0xC1, "A"},  {0xC2, "A"},  {0xC3, "A"},  {0xC8, "E"},  {0xCA, "E"},
+    {0xCB, "E"},  {0xCC, "I"},  {0xCD, "I"},  {0xCE, "I"},  {0xCF, "I"},  {0xD2, "O"},
+    {0xD3, "O"},  {0xD4, "O"},  {0xD5, "O"},  {0xD9, "U"},  {0xDA, "U"},  {0xDB, "U"},
+    {0xDD, "Y"},  {0xE3, "a"},  {0xF5, "o"},  {0xFD, "y"},  {0x178, "Y"}, {0x152, "OE"},
+    {0x153, "oe"}, {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201C, "\""}, {0x201D, "\""},
+    {0x201E, "\""}, {0x2026, "..."}, {0x2010, "-"}, {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"},
+    {0x2014, "-"}, {0x2212, "-"}, {0x2002, " "}, {0x2003, " "}, {0x2004, " "}, {0x2005, " "},
+    {0x2006, " "}, {0x2007, " "}, {0x2008, " "}, {0x2009, " "}, {0x200A, " "}, {0x202F, " "},
+};
+
+std::string_view StandInFor(char32_t cp) {
+  for (const StandIn& s : kStandIns)
+    if (s.typed == cp) return s.kept;
+  return {};
+}
+
+// Characters that show nothing (zero-width blanks and joiners, the byte
+// order mark, variation selectors, C1 controls) and the private-use codes
+// that the kitty protocol gives keys such as Caps Lock: dropped without a
+// bell, as nothing the teacher sees is lost.
+bool Invisible(char32_t cp) {
+  return cp < 0xA0 || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF ||
+         (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE000 && cp <= 0xF8FF) || cp > 0x10FFFF;
+}
+
 // ---- Byte-level pieces -----------------------------------------------------------
 
 enum class Utf8 : uint8_t { Ok, Incomplete, Invalid };
@@ -485,11 +519,31 @@ KeyDecoder::Step KeyDecoder::DecodeCharacter(std::size_t& i, bool final,
   if (u == Utf8::Ok) {
     if (!inPaste_ && OpensString(cp)) {
       OpenString();
-    } else if (auto k = TextKey(cp, {})) {
-      out.push_back(*k);
+    } else {
+      PushText(cp, 0, out);
     }
   }
   return Step::Done;
+}
+
+// A character key typed (or pasted) with the given modifier bits: its key,
+// else its stand-in's characters, else the refusal, once in a paste.
+void KeyDecoder::PushText(char32_t cp, uint8_t modifiers, std::vector<InputEvent>& out) {
+  Mods m{(modifiers & kShiftBit) != 0, (modifiers & kCtrlBit) != 0, (modifiers & kAltBit) != 0};
+  if (auto k = TextKey(cp, m)) {
+    out.push_back(*k);
+    return;
+  }
+  if (m.ctrl || m.alt || Invisible(cp)) return;
+  if (std::string_view kept = StandInFor(cp); !kept.empty()) {
+    for (char c : kept) out.push_back(CharKey(static_cast<uint8_t>(c), modifiers));
+    return;
+  }
+  if (inPaste_ && pasteRefused_) return;
+  pasteRefused_ = inPaste_;
+  InputEvent e;
+  e.kind = InputEvent::Kind::Refused;
+  out.push_back(e);
 }
 
 void KeyDecoder::OpenString() {
@@ -669,13 +723,14 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::size_t& i, bool final,
         if (q.final == '~' && num == 200) {
           inPaste_ = true;
           pasteAfterCr_ = false;
+          pasteRefused_ = false;
           return Step::Done;
         }
         if (q.final == '~' && num == 201) return Step::Done;
         Mods m = with(ModsFromParam(q.Param(1, 1)));
         if (q.final == '~' && num == 27 && q.count >= 3) {
           // xterm's modifyOtherKeys: ESC [ 27 ; modifiers ; code ~
-          if (auto k = TextKey(static_cast<char32_t>(q.params[2]), m)) out.push_back(*k);
+          PushText(static_cast<char32_t>(q.params[2]), m.Bits(), out);
           return Step::Done;
         }
         if (q.final == '$' || q.final == '@') m.shift = true;
@@ -685,7 +740,7 @@ KeyDecoder::Step KeyDecoder::DecodeEscape(std::size_t& i, bool final,
       }
       case 'u': {
         Mods m = with(ModsFromParam(q.Param(1, 1)));
-        if (auto k = TextKey(static_cast<char32_t>(q.params[0]), m)) out.push_back(*k);
+        PushText(static_cast<char32_t>(q.params[0]), m.Bits(), out);
         return Step::Done;
       }
       case 'Z': {

@@ -33,8 +33,12 @@ constexpr int kMaxStringBytes = 65536;
 // that the keyboard cannot stay stuck in paste mode.
 constexpr int kPasteTimeoutMs = 1000;
 
+// Refused: a character was typed or pasted that code page 437 has no byte
+// for and that has no obvious stand-in (À gives A, œ gives oe, ’ gives ',
+// … gives ...): the back end rings the bell for it, once for a whole batch
+// and once for a whole paste.
 struct InputEvent {
-  enum class Kind : uint8_t { Key, Mouse } kind = Kind::Key;
+  enum class Kind : uint8_t { Key, Mouse, Refused } kind = Kind::Key;
   KeyEvent key{};
   MouseEvent mouse{};
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
@@ -93,6 +97,7 @@ class KeyDecoder {
   Step DecodeStringBytes(std::size_t& i, bool final);
   void OpenString();
   Step DecodeCharacter(std::size_t& i, bool final, std::vector<InputEvent>& out);
+  void PushText(char32_t cp, uint8_t modifiers, std::vector<InputEvent>& out);
   void LegacyMouse(int b, int x, int y, std::vector<InputEvent>& out);
   void Decode(bool final, std::vector<InputEvent>& out);
 
@@ -102,6 +107,7 @@ class KeyDecoder {
   uint64_t lastByteMs_ = 0;
   bool inPaste_ = false;
   bool pasteAfterCr_ = false;
+  bool pasteRefused_ = false;  // this paste has had its refusal
   bool inString_ = false;  // inside a control string: everything is dropped
   int stringBytes_ = 0;
   uint8_t lastButton_ = 0;  // for legacy mouse releases, which name no button

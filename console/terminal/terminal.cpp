@@ -475,14 +475,20 @@ bool TerminalBackend::MouseAvailable() { return s_->started && s_->mouse; }
 
 namespace {
 
-// Hands the events to the console. A press beyond the 80 x 25 screen (in a
+// Hands the events to the console; refused characters ring the bell once.
+// A press beyond the 80 x 25 screen (in a
 // larger terminal) is not a click on the screen: it is dropped with the drag
 // and release of its button, so that it never lands, clamped, on a label at
 // the screen's edge.
-void Deliver(std::vector<InputEvent>& events, uint8_t& droppedButtons) {
+void Deliver(std::vector<InputEvent>& events, uint8_t& droppedButtons, TerminalBackend& backend) {
+  bool refused = false;
   for (const auto& e : events) {
     if (e.kind == InputEvent::Kind::Key) {
       PushKey(e.key);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Refused) {
+      refused = true;
       continue;
     }
     auto bit = static_cast<uint8_t>(1u << (e.mouse.button & 3));
@@ -508,6 +514,8 @@ void Deliver(std::vector<InputEvent>& events, uint8_t& droppedButtons) {
     PushMouse(e.mouse);
   }
   events.clear();
+  // A character refused at the keyboard rings as the editor rings for one.
+  if (refused) backend.Bell();
 }
 
 }  // namespace
@@ -571,7 +579,7 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
     }
     s.decoder.Expire(now, s.events);
     bool delivered = !s.events.empty();
-    Deliver(s.events, s.droppedButtons);
+    Deliver(s.events, s.droppedButtons, backend);
     if ((delivered && untilInput) || (!forever && now >= end)) return;
   }
 }

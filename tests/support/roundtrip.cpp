@@ -49,16 +49,21 @@ std::string Word(Source& in, int length) {
 }
 
 // A line as another program may have written it: words and separators,
-// sometimes a word longer than the editor's line, sometimes any byte.
+// sometimes a word longer than the editor's line or than the old page
+// grid's 25 characters, sometimes any byte; or a line of one- and
+// two-letter words, more tokens than the old page grid's 35.
 std::string LoadedLine(Source& in, int length) {
   std::string line;
+  const bool shortWords = in.Chance(25);
   while (static_cast<int>(line.size()) < length) {
     const int k = in.Below(100);
     if (k < 3) line += static_cast<char>(in.Below(256));
+    else if (shortWords) line += Word(in, 1 + in.Below(2));
     else if (k < 6) line += Word(in, 60 + in.Below(60));
+    else if (k < 9) line += Word(in, 20 + in.Below(20));
     else line += Word(in, 1 + in.Below(9));
     line += kBetween[static_cast<std::size_t>(in.Below(static_cast<int>(kBetween.size())))];
-    if (in.Chance(70)) line += ' ';
+    if (in.Chance(shortWords ? 40 : 70)) line += ' ';
   }
   line.resize(static_cast<std::size_t>(length));
   return line;
@@ -306,6 +311,22 @@ std::string Differs(const char* what, const std::string& a, const std::string& b
          " / " + std::to_string(b.size());
 }
 
+// Whether the store holds every line of the file whole, less only the
+// characters a text file never keeps (and a blank the writer would have
+// added to it as padding).
+std::string LoadedWhole(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(kMaxLines); ++i) {
+    std::string kept;
+    for (char ch : lines[i])
+      if (IsTextFileChar(ch)) kept += ch;
+    const std::string stored = TextStore.Lines[i + 1].str();
+    if (stored != kept && stored + " " != kept)
+      return "line " + std::to_string(i + 1) + " of the file was not loaded whole: " +
+             Differs("the line and the store's", kept, stored);
+  }
+  return {};
+}
+
 std::string FirstDifferentLine(const std::string& a, const std::string& b) {
   std::istringstream x(a), y(b);
   std::string l, m;
@@ -342,11 +363,11 @@ Case MakeCase(Source& in) {
       const int k = in.Below(10);
       const int length = k < 2 ? 0 : k < 8 ? 1 + in.Below(70) : 70 + in.Below(i == 0 ? 256 - 5 - 70 : 256 - 70);
       c.lines.push_back(LoadedLine(in, length));
-      // A first line whose length the name's own letters collide with is
-      // not this file's (it reads back as another name): no writer makes one.
-      if (i == 0)
-        while (Collides(std::string(kText) + c.lines[0])) c.lines[0].pop_back();
-      budget -= 1 + std::min(length, 100) / 55;
+      // A line with a character its length collides with reads back as
+      // another character (a first line, as another name): no writer makes
+      // one.
+      while (Collides((i == 0 ? std::string(kText) : "") + c.lines.back())) c.lines.back().pop_back();
+      budget -= 1 + length / 60;
     }
     if (in.Chance(60)) {
       for (int n = in.Below(30); n > 0; --n) {
@@ -405,6 +426,7 @@ std::string Check(const Case& c, const std::string& drive) {
     ExerciseName = c.records.empty() ? "" : kExercise;
     TextName = kText;
     if (!Reload(drive)) return "the text as written could not be loaded";
+    if (std::string what = LoadedWhole(c.lines); !what.empty()) return what;
   }
 
   // A loaded text wider than the editor's 150 lines is not one the editor
