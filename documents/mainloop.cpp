@@ -173,7 +173,7 @@ void RunMenu() {
 }  // namespace
 
 void ResetProgramState() {
-  TextStore = TextStoreRecord();
+  ClearTextStore();
   ClearPageGrid();
   ClearRecordTable();
   DocumentDir.clear();
@@ -190,8 +190,12 @@ void ResetProgramState() {
   rulesCode.clear();
   RulesLoaded = false;
   RulesAttached = false;
-  EditBuffer = EditBufferRecord();
-  Clipboard = ClipboardRecord();
+  // Emptied in place: only what was used is written.
+  EditBuffer.text.clear();
+  EditBuffer.attributes.clear();
+  EditBuffer.cursor = EditBuffer.selectionStart = EditBuffer.selectionEnd = EditBuffer.maxLen = 0;
+  Clipboard.text.clear();
+  Clipboard.attributes.clear();
   FrameTitle.clear();
   ExerciseMode = false;
   InvertFlag = false;

@@ -24,6 +24,16 @@ int readPosition = 0;
 // only as far as a page uses it.
 void ClearPageGrid() { PageGrid.TokenCount.fill(0); }
 
+void ClearTextStore() {
+  // Assigning a fresh record would write all of it (and build it on the
+  // stack first); the lines of a store that never held them stay untouched.
+  for (int i = 0; i <= kMaxLines; ++i) {
+    if (!TextStore.Lines[i].empty()) TextStore.Lines[i].clear();
+    if (!TextStore.Marks[i].empty()) TextStore.Marks[i].clear();
+  }
+  TextStore.LineCount = 0;
+}
+
 void BuildPageLines(int page) {
   if (page < 1 || page > kMaxPages) return;
   for (int L = 1; L <= kPageLines; ++L) {

@@ -48,6 +48,8 @@ struct PageGridRecord {
 extern PageGridRecord PageGrid;
 
 void ClearPageGrid();
+// Empties the text store, writing only the lines that hold something.
+void ClearTextStore();
 // Writes lines 15 * (page - 1) + 1 .. 15 * page from the page grid.
 void BuildPageLines(int page);
 

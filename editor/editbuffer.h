@@ -56,6 +56,12 @@ struct ZString {
     std::copy_n(s.data(), length, data);
     data[length] = 0;
   }
+  // Empties it, writing only the bytes it used: a buffer never filled costs
+  // no memory.
+  void clear() {
+    std::fill_n(data, length + 1, 0);
+    length = 0;
+  }
   // Appends, cut to the room.
   void append(std::string_view s) {
     int n = static_cast<int>(std::min<std::size_t>(s.size(), static_cast<std::size_t>(N - length)));
