@@ -82,9 +82,8 @@ TEST(FoundByFuzzing, DocumentsThatCameBackOtherThanShown) {
   for (const Case& c : cases) {
     HostFolder folder;
     c.files(folder);
-    RunResult r = SaveAndReopen(folder, c.open, c.edit, c.reopen);
-    ASSERT_TRUE(r.marks.count("before") && r.marks.count("after")) << c.found;
-    EXPECT_EQ(WindowView(r.marks.at("after")), WindowView(r.marks.at("before"))) << c.found;
+    RunResult r = ExpectReopenedAsShown(folder, c.open, c.edit, c.reopen, c.found);
+    if (!r.marks.count("after")) continue;
     EXPECT_EQ(r.bells, c.bells) << c.found;
   }
 }

@@ -160,9 +160,8 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
   for (const Case& c : cases) {
     HostFolder folder;
     c.files(folder);
-    RunResult r = SaveAndReopen(folder, c.open, c.edit, c.reopen);
-    ASSERT_TRUE(r.marks.count("before") && r.marks.count("after")) << c.fault;
-    EXPECT_EQ(WindowView(r.marks.at("after")), WindowView(r.marks.at("before"))) << c.fault;
+    RunResult r = ExpectReopenedAsShown(folder, c.open, c.edit, c.reopen, c.fault);
+    if (!r.marks.count("after")) continue;
     c.check(r, folder);
   }
 }

@@ -1,7 +1,8 @@
 // The randomized round trip: documents the editor can make, marked by every
-// marking command, saved and loaded back (tests/support/roundtrip.h). A
-// failure reports the seed and the case; LACUNIER_ROUNDTRIP_SEED repeats one
-// seed, LACUNIER_ROUNDTRIP_RUNS asks for more.
+// marking command, saved and loaded back (tests/support/roundtrip.h). When
+// it fails it prints the seed and the keys it sent: set
+// LACUNIER_ROUNDTRIP_SEED to that seed to run it alone, and
+// LACUNIER_ROUNDTRIP_RUNS to try more seeds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

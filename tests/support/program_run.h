@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "console/scripted.h"
 #include "documents/mainloop.h"
 #include "documents/textfile.h"
@@ -59,6 +61,20 @@ RunResult SaveAndReopen(const HostFolder& folder, std::string_view open, Edit ed
   s.Ext(scan::F2).Enter().Enter();  // the text's and the exercise's names, when asked
   s.Esc().Type(reopen).Enter().Ext(scan::F3).Mark("after").Esc().Esc().Esc();
   return RunProgram(s, folder);
+}
+
+// SaveAndReopen, then what every such test asks first: the exercise view
+// came back as it was shown before saving. `what` names the case.
+template <typename Edit>
+RunResult ExpectReopenedAsShown(const HostFolder& folder, std::string_view open, Edit edit,
+                                std::string_view reopen, std::string_view what) {
+  RunResult r = SaveAndReopen(folder, open, edit, reopen);
+  if (!r.marks.count("before") || !r.marks.count("after")) {
+    ADD_FAILURE() << what << ": the program did not reach both exercise views";
+    return r;
+  }
+  EXPECT_EQ(WindowView(r.marks.at("after")), WindowView(r.marks.at("before"))) << what;
+  return r;
 }
 
 }  // namespace program_run
