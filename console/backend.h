@@ -65,6 +65,9 @@ class Backend {
   // Brings the screen up to date, then waits ms milliseconds (input arriving
   // meanwhile is queued).
   virtual void Sleep(int ms) = 0;
+  // A timed step of the program (Delay): as Sleep, but a back end may add up
+  // steps shorter than a frame of its display and wait them out together.
+  virtual void Step(int ms) { Sleep(ms); }
   virtual uint64_t Milliseconds() = 0;
   // A seed for the random generator, from the time of day.
   virtual uint32_t TimeSeed() { return static_cast<uint32_t>(Milliseconds() * 2654435761u); }

@@ -429,7 +429,7 @@ void Delay(int milliseconds) {
   // long one is a wait during which nothing reads it.
   const bool waiting = static_cast<uint64_t>(milliseconds) > kMouseReadGapMs;
   if (waiting) ForgetUnreadMouse();
-  gBackend->Sleep(milliseconds);
+  gBackend->Step(milliseconds);
   if (waiting) ForgetUnreadMouse();
 }
 

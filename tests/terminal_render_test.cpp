@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -430,6 +431,45 @@ TEST_F(TerminalRender, TypedKeysAndClicksReachTheConsole) {
   EXPECT_EQ(ReadKey(), 27);
 }
 
+// An animation's steps shorter than a frame are shown together and waited
+// together: the same time in all, on the program's clock as on the wall's.
+TEST_F(TerminalRender, StepsShorterThanAFrameAreShownTogether) {
+  Start();
+  Present();
+  auto wall = [] { return std::chrono::steady_clock::now(); };
+  auto since = [&](auto t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(wall() - t).count();
+  };
+  const auto start = wall();
+  const uint64_t clock0 = ClockMilliseconds();
+  GoTo(1, 1);
+  WriteText("a");
+  Delay(10);
+  EXPECT_EQ(pty_.Take(), "") << "a step shorter than a frame waits for the next";
+  EXPECT_GE(ClockMilliseconds() - clock0, 10u) << "and counts on the program's clock";
+  WriteText("b");
+  Delay(10);
+  EXPECT_NE(pty_.Take().find("ab"), std::string::npos) << "two steps make a frame";
+  EXPECT_GE(since(start), 20) << "and their time is waited";
+
+  // A step of a frame or more is shown and waited at once.
+  const auto long0 = wall();
+  WriteText("c");
+  Delay(30);
+  EXPECT_NE(pty_.Take().find('c'), std::string::npos);
+  EXPECT_GE(since(long0), 30);
+
+  // A key read meanwhile leaves the step owed: it is waited with the next.
+  const auto owed0 = wall();
+  WriteText("d");
+  Delay(10);
+  pty_.Type("k");
+  EXPECT_EQ(ReadKey(), 'k');
+  Delay(10);
+  EXPECT_GE(since(owed0), 20);
+  EXPECT_NE(pty_.Take().find('d'), std::string::npos);
+}
+
 // A character with no byte and no stand-in, typed or pasted, rings the
 // terminal's bell: once a character typed, once a whole paste.
 TEST_F(TerminalRender, ARefusedCharacterRingsTheBell) {
@@ -661,9 +701,9 @@ TEST(Renderer, RandomChangesShowAsTheScreenMemoryOnEveryTerminal) {
         for (int step = 0; step < 400; ++step) {
           int changes = 1 + static_cast<int>(seed % 3);
           for (int k = 0; k < changes; ++k) RandomChange(check.cells(), seed);
-          check.Show(mono, 1 + static_cast<int>(seed % 80), 1 + static_cast<int>(seed % 25));
+          std::string sent = check.Show(mono, 1 + static_cast<int>(seed % 80), 1 + static_cast<int>(seed % 25));
           std::string why = check.Differences(mono);
-          ASSERT_EQ(why, "") << "after step " << step;
+          ASSERT_EQ(why, "") << "after step " << step << ", which sent " << ::testing::PrintToString(sent);
           ASSERT_EQ(check.Beyond(columns, rows), "") << "after step " << step;
         }
         EXPECT_EQ(check.Show(mono, 1 + static_cast<int>(seed % 80), 1 + static_cast<int>(seed % 25)), "")
@@ -674,8 +714,8 @@ TEST(Renderer, RandomChangesShowAsTheScreenMemoryOnEveryTerminal) {
 }
 
 // A framed window's text scrolled down and up, and a window holding only a
-// page's end (a line of underscores over blank rows) scrolled by one: the
-// rows scrolled in are drawn while the region is still set, and the
+// page's end (a line of underscores over blank rows) scrolled by one, twice:
+// the region is set for the first scroll and left set for the next, and the
 // screen matches on every terminal.
 TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
   struct Case {
@@ -705,22 +745,25 @@ TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
         int n = c.k > 0 ? c.k : -c.k;
         int span = kBottom - kTop + 1 - n;
         int from = c.k > 0 ? kTop : kTop + n, to = c.k > 0 ? kTop + n : kTop;
-        std::memmove(cell(0, to), cell(0, from), line * static_cast<std::size_t>(span));
         int first = c.k > 0 ? kTop : kBottom - n + 1;
-        for (int r = first; r < first + n; ++r)
-          for (int col = 1; col < kScreenColumns - 1; ++col)
-            *cell(col, r) = col >= 4 && col < 44 ? static_cast<uint8_t>('a' + (r + col) % 26) : ' ';
-        std::string out = check.Show(false, 5, first + 1);
-        EXPECT_EQ(check.Differences(), "");
-        EXPECT_EQ(check.Beyond(columns, rows), "");
-        if (std::string(v.name) == "xterm-256color" && columns == 80) {
-          std::string region = "\x1b[" + std::to_string(kTop + 1) + ";" + std::to_string(kBottom + 1) + "r";
-          std::size_t set = out.find(region), back = out.find("\x1b[1;25r");
-          std::string text(reinterpret_cast<const char*>(cell(4, first)), 1);
-          ASSERT_NE(set, std::string::npos) << out;
-          ASSERT_NE(back, std::string::npos) << out;
-          EXPECT_LT(out.find(text + static_cast<char>(cell(5, first)[0]), set), back)
-              << "the row scrolled in drawn inside the region: " << out;
+        // Twice: the second scroll finds the region still set.
+        for (int time = 0; time < 2; ++time) {
+          std::memmove(cell(0, to), cell(0, from), line * static_cast<std::size_t>(span));
+          for (int r = first; r < first + n; ++r)
+            for (int col = 1; col < kScreenColumns - 1; ++col)
+              *cell(col, r) = col >= 4 && col < 44 ? static_cast<uint8_t>('a' + (r + col + time) % 26) : ' ';
+          std::string out = check.Show(false, 5, first + 1);
+          EXPECT_EQ(check.Differences(), "") << "scroll " << time;
+          EXPECT_EQ(check.Beyond(columns, rows), "");
+          if (std::string(v.name) == "xterm-256color" && columns == 80) {
+            std::string region = "\x1b[" + std::to_string(kTop + 1) + ";" + std::to_string(kBottom + 1) + "r";
+            std::size_t set = out.find(region);
+            std::string text{static_cast<char>(cell(4, first)[0]), static_cast<char>(cell(5, first)[0])};
+            EXPECT_EQ(set == std::string::npos, time == 1) << "the region set once: " << out;
+            EXPECT_EQ(out.find("r\x1b"), set == std::string::npos ? std::string::npos : set + region.size() - 1)
+                << "and left set: " << out;
+            EXPECT_NE(out.find(text), std::string::npos) << "the row scrolled in drawn: " << out;
+          }
         }
       }
     }

@@ -171,6 +171,8 @@ void Renderer::Setup(const TerminalCaps& caps, bool utf8) {
       if (letter < acsMap_.size()) acsMap_[letter] = caps_.acsc[k + 1];
     }
   }
+  keepRegion_ = !caps_.csr.empty() && Expand(caps_.csr, 0, 1) == "\x1b[1;2r" &&
+                (!caps_.am || caps_.xenl);
   valid_ = false;
   m_ = Model{};
   cursorVisibility_ = -1;
@@ -340,11 +342,21 @@ std::string Renderer::MoveBytes(int row, int column) const {
     std::string vertical[3];
     int nv = 0;
     int dr = row - m_.row;
+    // A relative move stops at a margin of the scroll region it starts in
+    // (a line feed at the bottom one, a reverse index at the top one,
+    // scrolls it).
+    bool across = dr > 0 ? m_.row <= m_.bottom && row > m_.bottom : m_.row >= m_.top && row < m_.top;
     if (dr == 0) {
       vertical[nv++] = "";
     } else {
       if (!caps_.vpa.empty()) vertical[nv++] = Expand(caps_.vpa, row);
-      std::string s = dr > 0 ? Steps(caps_.cud1, caps_.cud, dr) : Steps(caps_.cuu1, caps_.cuu, -dr);
+      std::string s;
+      if (!across) {
+        s = dr > 0 ? Steps(caps_.cud1, caps_.cud, dr) : Steps(caps_.cuu1, caps_.cuu, -dr);
+        // Off the region's top row a reverse index only moves up.
+        if (dr == -1 && m_.row != m_.top && !caps_.ri.empty() && (s.empty() || caps_.ri.size() < s.size()))
+          s = caps_.ri;
+      }
       if (!s.empty()) vertical[nv++] = s;
     }
     std::string horizontal[4];
@@ -489,6 +501,8 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   m_ = saved;
 
   std::string shifted;
+  // Outside the scroll region some terminals insert and delete nothing.
+  if (row < m_.top || row > m_.bottom) FullRegion(shifted);
   int n = bestN;
   auto del = [&] { shifted += Steps(caps_.dch1, caps_.dch, n); };
   auto ins = [&] { shifted += Steps(caps_.ich1, caps_.ich, n); };
@@ -572,8 +586,14 @@ void Renderer::Scroll(const ScrollPlan& p, const Look* want, std::string& out) {
     m_.pen = Pen{};
     m_.penKnown = true;
   }
-  out += Expand(caps_.csr, p.top, p.bottom);
-  m_.row = m_.column = -1;
+  if (m_.top != p.top || m_.bottom != p.bottom) {
+    out += Expand(caps_.csr, p.top, p.bottom);
+    // DECSTBM puts the cursor home; another terminal's way may leave it
+    // anywhere.
+    m_.row = m_.column = keepRegion_ ? 0 : -1;
+    m_.top = p.top;
+    m_.bottom = p.bottom;
+  }
   int k = p.k;
   if (k > 0) {
     Move(p.top, 0, out);
@@ -608,13 +628,29 @@ void Renderer::Scroll(const ScrollPlan& p, const Look* want, std::string& out) {
   bool inside = !caps_.am || caps_.xenl || last < p.bottom;
   if (inside)
     for (int r = first; r <= last; ++r) DrawRow(r, want + r * kColumns, out);
-  out += Expand(caps_.csr, 0, rows_ - 1);
-  m_.row = m_.column = -1;
+  if (!keepRegion_) FullRegion(out);
+}
+
+// The whole terminal as the scroll region again.
+void Renderer::FullRegion(std::string& out) {
+  if (m_.top == 0 && m_.bottom == rows_ - 1) return;
+  if (keepRegion_) {
+    out += "\x1b[r";
+  } else if (!caps_.csr.empty() && m_.top >= 0) {
+    out += Expand(caps_.csr, 0, rows_ - 1);
+  }
+  m_.row = m_.column = keepRegion_ ? 0 : -1;
+  m_.top = 0;
+  m_.bottom = rows_ - 1;
 }
 
 void Renderer::ClearAll(std::string& out) {
   if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
   out += caps_.sgr0;
+  // Whatever region the terminal has now: ours before a resize, or one left
+  // by a program run meanwhile.
+  if (keepRegion_) m_.top = -1;
+  FullRegion(out);
   out += caps_.clear;
   m_.acs = false;
   m_.pen = Pen{};
@@ -731,6 +767,13 @@ void Renderer::RenderNotice(const char* text, std::string& out) {
 void Renderer::Reset(std::string& out) {
   if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
   out += caps_.sgr0;
+  // Also what a fatal signal sends, whatever region is set then.
+  if (keepRegion_) {
+    out += "\x1b[r";
+    m_.row = m_.column = -1;
+    m_.top = 0;
+    m_.bottom = rows_ - 1;
+  }
   m_.acs = false;
   m_.pen = Pen{};
   m_.penKnown = true;

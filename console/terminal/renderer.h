@@ -57,6 +57,8 @@ class Renderer {
     bool penKnown = false;
     bool acs = false;
     int row = -1, column = -1;  // -1: unknown
+    // The terminal's scroll region (rows); -1: unknown.
+    int top = -1, bottom = -1;
   };
 
   Look LookOf(uint8_t ch, uint8_t attr) const;
@@ -82,11 +84,16 @@ class Renderer {
   ScrollPlan FindScroll(const Look* want) const;
   void Scroll(const ScrollPlan& p, const Look* want, std::string& out);
   void ClearAll(std::string& out);
+  void FullRegion(std::string& out);
 
   TerminalCaps caps_;
   ColourMode mode_ = ColourMode::None;
   bool utf8_ = true;
   bool mono_ = false;
+  // The scroll region is left set between frames: the terminal sets it with
+  // DECSTBM, whose reset needs no size, and a write in its last column
+  // never scrolls it.
+  bool keepRegion_ = false;
   int rows_ = 0, columns_ = 0;
   bool valid_ = false;
   Model m_;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -107,10 +109,25 @@ bool IsUtf8Locale() {
   return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
 }
 
+// The user's locale names UTF-8 as its character set (the first of LC_ALL,
+// LC_CTYPE and LANG that is set decides, as for setlocale).
+bool NamedUtf8Locale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(variable);
+    if (v == nullptr || *v == 0) continue;
+    std::string name;
+    for (const char* c = v; *c; ++c) name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return name.find("utf-8") != std::string::npos || name.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
 // Drives the terminal in UTF-8: the user's locale when it is UTF-8, else the
-// first UTF-8 locale this system has. Only the character type is changed:
-// nothing else in the program depends on the locale.
+// first UTF-8 locale this system has. Nothing in the program depends on the
+// locale (our own tables convert): a locale named UTF-8 is taken at its word,
+// without loading it; only another one is looked at.
 bool ChooseUtf8Locale() {
+  if (NamedUtf8Locale()) return true;
   if (std::setlocale(LC_CTYPE, "") && IsUtf8Locale()) return true;
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "fr_FR.UTF-8", "en_GB.UTF-8",
                            "de_DE.UTF-8"}) {
@@ -182,6 +199,7 @@ struct TerminalBackend::State {
   std::vector<InputEvent> events;
   uint8_t droppedButtons = 0;  // presses beyond the screen, until released
   uint64_t lastPresentMs = 0;
+  int owedMs = 0;  // steps taken but not yet waited (Step)
 
   std::vector<struct sigaction> savedActions;
   bool hangingUp = false;
@@ -599,6 +617,11 @@ void TerminalBackend::Poll(int waitMs) {
   // showing every intermediate screen would only make it lag. A wait always
   // shows the screen first.
   if (waitMs != 0 || InputIdle() || MonotonicMs() - s.lastPresentMs >= 50) Present();
+  // A wait for input comes after the steps before it, as on the machine.
+  if (waitMs != 0 && s.owedMs > 0) {
+    int owed = std::exchange(s.owedMs, 0);
+    WaitForInput(*this, s, owed, false);
+  }
   WaitForInput(*this, s, waitMs, true);
 }
 
@@ -606,10 +629,26 @@ void TerminalBackend::Sleep(int ms) {
   State& s = *s_;
   if (!s.started || s.hangingUp) return;
   Present();
-  WaitForInput(*this, s, ms, false);
+  WaitForInput(*this, s, ms + std::exchange(s.owedMs, 0), false);
 }
 
-uint64_t TerminalBackend::Milliseconds() { return MonotonicMs(); }
+// No display shows much more than 60 frames a second, and every wake-up
+// costs: steps shorter than a frame (an animation's) are added up, and
+// their sum is waited, the screen shown first, once it makes one. The time
+// is the same in all; the screen is never more than a frame early.
+void TerminalBackend::Step(int ms) {
+  constexpr int kFrameMs = 16;
+  State& s = *s_;
+  if (!s.started || s.hangingUp) return;
+  if (s.owedMs + ms < kFrameMs) {
+    s.owedMs += ms;
+    return;
+  }
+  Sleep(ms);
+}
+
+// The program's clock counts the steps it has taken.
+uint64_t TerminalBackend::Milliseconds() { return MonotonicMs() + static_cast<uint64_t>(s_->owedMs); }
 
 uint32_t TerminalBackend::TimeSeed() {
   timespec t;

@@ -55,6 +55,7 @@ class TerminalBackend final : public Backend {
 
   void Poll(int waitMs) override;
   void Sleep(int ms) override;
+  void Step(int ms) override;
   uint64_t Milliseconds() override;
   uint32_t TimeSeed() override;
   void Bell() override;
