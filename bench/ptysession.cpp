@@ -25,6 +25,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include <functional>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -383,7 +385,7 @@ Session ExerciseSession() {
 
 // The single keystrokes, in the order they are made.
 const char* const kProbes[] = {"letter at the end of a line", "Backspace there", "letter mid-line",
-                               "Del mid-line", "Up that scrolls"};
+                               "Del mid-line", "Up that scrolls", "Up that scrolls a line of text in"};
 constexpr int kProbeCount = static_cast<int>(std::size(kProbes));
 
 // ---- Measuring ------------------------------------------------------------------
@@ -500,9 +502,9 @@ std::vector<std::string> Rows(const std::string& screen) {
   return rows;
 }
 
-// True when the text moved down by one row: four rows in a row now show
-// what the four above them showed.
-bool ScrolledDown(const std::string& before, const std::string& after) {
+// When the text moved down by one row (four rows in a row now show what the
+// four above them showed), the row that came in above them; else none.
+std::optional<std::string> ScrolledDown(const std::string& before, const std::string& after) {
   std::vector<std::string> b = Rows(before), a = Rows(after);
   for (int r = 1; r + 4 <= static_cast<int>(std::min(a.size(), b.size())) - 2; ++r) {
     bool shifted = true, changed = false;
@@ -510,16 +512,23 @@ bool ScrolledDown(const std::string& before, const std::string& after) {
       shifted = shifted && a[r + k] == b[r + k - 1];
       changed = changed || a[r + k] != b[r + k];
     }
-    if (shifted && changed) return true;
+    if (shifted && changed) return a[r - 1];
   }
-  return false;
+  return std::nullopt;
+}
+
+// A row that shows a line of text, not an empty line or a page's end.
+bool HoldsText(const std::string& row) {
+  return std::count_if(row.begin(), row.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) >= 3;
 }
 
 // The single keystrokes, in the same places in every program: a letter at
 // the end of the second line and Backspace there; a letter and Del after the
 // tenth character of that line; the first Up that scrolls the text, two pages
-// down. The text has been edited by then, so that no program shows its
-// "modified" mark for the first time.
+// down, and the first that brings a line of text in (where a program's
+// first brings in an empty line, the bytes of a scroll alone). The text has
+// been edited by then, so that no program shows its "modified" mark for the
+// first time.
 bool MeasureProbes(Terminal& t, Figures& f) {
   Slowly(t, VTERM_KEY_HOME, VTERM_MOD_CTRL);
   Slowly(t, VTERM_KEY_DOWN);
@@ -531,10 +540,15 @@ bool MeasureProbes(Terminal& t, Figures& f) {
   f.probes.push_back(Slowly(t, "x"));
   f.probes.push_back(Slowly(t, VTERM_KEY_DEL));
   Slowly(t, VTERM_KEY_PAGEDOWN, 2);
-  for (int k = 0; k < 60; ++k) {
+  bool scrolled = false;
+  for (int k = 0; k < 120; ++k) {
     std::string before = t.ScreenText();
     std::string bytes = Slowly(t, VTERM_KEY_UP);
-    if (ScrolledDown(before, t.ScreenText())) {
+    std::optional<std::string> in = ScrolledDown(before, t.ScreenText());
+    if (!in) continue;
+    if (!scrolled) f.probes.push_back(bytes);
+    scrolled = true;
+    if (HoldsText(*in)) {
       f.probes.push_back(bytes);
       return true;
     }

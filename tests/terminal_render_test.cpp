@@ -765,6 +765,12 @@ TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
             EXPECT_NE(out.find(text), std::string::npos) << "the row scrolled in drawn: " << out;
           }
         }
+        // The cursor taken above the window takes the region away.
+        std::string away = check.Show(false, 5, kTop);
+        EXPECT_EQ(check.Differences(), "");
+        if (std::string(v.name) == "xterm-256color" && columns == 80) {
+          EXPECT_NE(away.find("\x1b[r"), std::string::npos) << away;
+        }
       }
     }
   }

@@ -734,7 +734,22 @@ void Renderer::Render(const Display& d, std::string& out) {
   }
 
   if (visible) {
-    Move(d.cursorRow - 1, d.cursorColumn - 1, out);
+    int row = d.cursorRow - 1, column = d.cursorColumn - 1;
+    // A cursor taken out of the scroll region takes the region away: the
+    // next change on its row may insert or delete characters, which some
+    // terminals do only inside the region. The region is put back before the
+    // move (it sends the cursor home) or around it after (saved and restored
+    // where it is), whichever is shorter.
+    if (keepRegion_ && (row < m_.top || row > m_.bottom)) {
+      std::string after = MoveBytes(row, column) + "\x1b" "7\x1b[r\x1b" "8";
+      m_.row = m_.column = m_.top = 0;
+      m_.bottom = rows_ - 1;
+      std::string before = "\x1b[r" + MoveBytes(row, column);
+      out += after.size() < before.size() ? after : before;
+      m_.row = row;
+      m_.column = column;
+    }
+    Move(row, column, out);
     if (visibility != cursorVisibility_) {
       out += visibility == 2 ? caps_.cvvis : caps_.cnorm;
       cursorVisibility_ = visibility;
