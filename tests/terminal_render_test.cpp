@@ -739,13 +739,14 @@ TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
           for (int r = kTop; r <= kBottom; ++r)
             for (int col = 1; col < kScreenColumns - 1; ++col)
               *cell(col, r) = r == kTop && col >= 4 && col < 73 ? '_' : ' ';
-        check.Show(false, 5, kTop + 1);
-        ASSERT_EQ(check.Differences(), "");
+        std::string drawn = check.Show(false, 5, kTop + 1);
+        ASSERT_EQ(check.Differences(), "") << ::testing::PrintToString(drawn);
         std::size_t line = kScreenColumns * 2;
         int n = c.k > 0 ? c.k : -c.k;
         int span = kBottom - kTop + 1 - n;
         int from = c.k > 0 ? kTop : kTop + n, to = c.k > 0 ? kTop + n : kTop;
         int first = c.k > 0 ? kTop : kBottom - n + 1;
+        bool regionSet = false;
         // Twice: the second scroll finds the region still set.
         for (int time = 0; time < 2; ++time) {
           std::memmove(cell(0, to), cell(0, from), line * static_cast<std::size_t>(span));
@@ -753,24 +754,68 @@ TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
             for (int col = 1; col < kScreenColumns - 1; ++col)
               *cell(col, r) = col >= 4 && col < 44 ? static_cast<uint8_t>('a' + (r + col + time) % 26) : ' ';
           std::string out = check.Show(false, 5, first + 1);
-          EXPECT_EQ(check.Differences(), "") << "scroll " << time;
+          EXPECT_EQ(check.Differences(), "") << "scroll " << time << ": " << ::testing::PrintToString(out);
           EXPECT_EQ(check.Beyond(columns, rows), "");
           if (std::string(v.name) == "xterm-256color" && columns == 80) {
             std::string region = "\x1b[" + std::to_string(kTop + 1) + ";" + std::to_string(kBottom + 1) + "r";
             std::size_t set = out.find(region);
+            regionSet = regionSet || set != std::string::npos;
             std::string text{static_cast<char>(cell(4, first)[0]), static_cast<char>(cell(5, first)[0])};
-            EXPECT_EQ(set == std::string::npos, time == 1) << "the region set once: " << out;
-            EXPECT_EQ(out.find("r\x1b"), set == std::string::npos ? std::string::npos : set + region.size() - 1)
-                << "and left set: " << out;
+            // (A page's end over blank rows may be drawn shorter without.)
+            if (!c.pageEnd) {
+              EXPECT_EQ(set == std::string::npos, time == 1) << "the region set once: " << out;
+            }
+            EXPECT_EQ(out.find("\x1b[r"), std::string::npos) << "and left set: " << out;
+            EXPECT_EQ(out.find("\x1b[1;25r"), std::string::npos) << "and left set: " << out;
             EXPECT_NE(out.find(text), std::string::npos) << "the row scrolled in drawn: " << out;
           }
         }
         // The cursor taken above the window takes the region away.
         std::string away = check.Show(false, 5, kTop);
         EXPECT_EQ(check.Differences(), "");
-        if (std::string(v.name) == "xterm-256color" && columns == 80) {
+        if (regionSet) {
           EXPECT_NE(away.find("\x1b[r"), std::string::npos) << away;
         }
+      }
+    }
+  }
+}
+
+// Runs of one ASCII glyph are sent once and repeated (REP) where the
+// terminal has it, wherever they end: one before the last column (after
+// which libvterm wraps at the next character) with the border there
+// changed too, in it, and before the border. Others are written out (tmux
+// repeats only a character of one byte).
+TEST(Renderer, RepeatedGlyphsShowAsTheScreenMemory) {
+  struct Run {
+    int column, length;  // 1-based first column
+    uint8_t glyph;
+    bool repeated;
+  };
+  const Run kRuns[] = {{5, 69, '_', true},   {60, 19, '_', true},    {61, 20, 'x', true},
+                       {2, 78, '=', true},   {70, 10, 'x', true},    {2, 78, 0xCD, false}};
+  for (const Variant& v : kVariants) {
+    RendererCheck check(v, kScreenColumns, kScreenRows);
+    if (!check.ok()) continue;
+    SCOPED_TRACE(v.name);
+    uint8_t* m = check.cells();
+    DrawFrame(m);
+    check.Show();
+    for (int k = 0; k < static_cast<int>(std::size(kRuns)); ++k) {
+      const Run& r = kRuns[k];
+      int row = 3 + k;
+      for (int c = r.column; c < r.column + r.length; ++c) {
+        m[((row - 1) * kScreenColumns + c - 1) * 2] = r.glyph;
+        m[((row - 1) * kScreenColumns + c - 1) * 2 + 1] = 0x1E;
+      }
+      m[(row * kScreenColumns - 1) * 2] = r.column + r.length <= kScreenColumns ? 0xBA : r.glyph;
+      std::string out = check.Show(false, 1, row + 1);
+      EXPECT_EQ(check.Differences(), "") << "run " << k << ": " << ::testing::PrintToString(out);
+      if (std::string(v.name) == "xterm-256color") {
+        EXPECT_EQ(out.find("\x1b[" + std::to_string(r.length - 2) + "b") != std::string::npos ||
+                      out.find("\x1b[" + std::to_string(r.length - 1) + "b") != std::string::npos,
+                  r.repeated)
+            << "run " << k << ": " << ::testing::PrintToString(out);
       }
     }
   }

@@ -173,6 +173,8 @@ void Renderer::Setup(const TerminalCaps& caps, bool utf8) {
   }
   keepRegion_ = !caps_.csr.empty() && Expand(caps_.csr, 0, 1) == "\x1b[1;2r" &&
                 (!caps_.am || caps_.xenl);
+  // Only ECMA-48's own form: the character written as it is, then CSI b.
+  repeat_ = !caps_.rep.empty() && Expand(caps_.rep, 'x', 5) == "x\x1b[4b";
   valid_ = false;
   m_ = Model{};
   cursorVisibility_ = -1;
@@ -440,6 +442,43 @@ void Renderer::DrawRow(int row, const Look* want, std::string& out) {
         int upto = toEnd ? kColumns : c + n;
         for (int k = c; k < upto; ++k) have[k] = want[c];
         c = upto;
+        continue;
+      }
+    }
+    // A run of one glyph in one look (a frame's line, a page's end), the
+    // glyph written once and repeated, where that is shorter. Not into the
+    // bottom right cell of a terminal that would scroll for it.
+    if (repeat_) {
+      int g = GlyphCost(want[c]);
+      int limit = caps_.am && !caps_.xenl && row == rows_ - 1 ? columns_ - 1 : kColumns;
+      int end = c, last = c;
+      while (end < std::min(limit, kColumns) && want[end] == want[c]) {
+        if (have[end] != want[end]) last = end;
+        ++end;
+      }
+      int n = last - c + 1;
+      // Only a character of one byte, as the capability's parameter is: tmux
+      // repeats no other.
+      auto b = static_cast<uint8_t>(want[c] & 0xFF);
+      bool plainGlyph = utf8_ ? Cp437Glyph(b) < 0x80 : AsciiGlyph(b) < 0x100;
+      // A repeat that leaves the cursor in the last column makes some
+      // terminals (libvterm) wrap at the next character: the run's last
+      // glyph is then written as it is.
+      bool lastApart = c + n == columns_ - 1;
+      int repeated = lastApart ? n - 1 : n;
+      std::string repeat = "\x1b[" + std::to_string(repeated - 1) + "b";
+      int cost = g * (lastApart ? 2 : 1) + static_cast<int>(repeat.size());
+      if (g > 0 && plainGlyph && repeated > 1 && cost < n * g) {
+        Move(row, c, out);
+        SetPen(want[c], out);
+        Glyph(want[c], out);
+        out += repeat;
+        if (lastApart) Glyph(want[c], out);
+        for (int k = c; k < c + n; ++k) have[k] = want[c];
+        c += n;
+        // At the right edge the cursor waits to wrap: its place is unknown.
+        m_.column = c < columns_ ? c : -1;
+        if (m_.column < 0) m_.row = -1;
         continue;
       }
     }

@@ -94,6 +94,9 @@ class Renderer {
   // DECSTBM, whose reset needs no size, and a write in its last column
   // never scrolls it.
   bool keepRegion_ = false;
+  // The terminal repeats the character before (REP, ECMA-48's CSI n b): a
+  // run of one ASCII glyph is sent once.
+  bool repeat_ = false;
   int rows_ = 0, columns_ = 0;
   bool valid_ = false;
   Model m_;

@@ -95,6 +95,7 @@ bool LoadTerminalCaps(const char* term, int fd, TerminalCaps& c) {
   c.dch = str("dch");
   c.dch1 = str("dch1");
   c.csr = str("csr");
+  c.rep = str("rep");
   c.ind = str("ind");
   c.ri = str("ri");
   c.indn = str("indn");

@@ -9,6 +9,8 @@ struct TerminalCaps {
   std::string cup, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, home, cr;
   // Erasing, inserting and deleting characters, scrolling a region.
   std::string clear, el, ech, ich, ich1, dch, dch1, csr, ind, ri, indn, rin;
+  // The character before it repeated.
+  std::string rep;
   // Attributes and colours.
   std::string sgr0, bold, blink, smul, rev, setaf, setab;
   // Line drawing (the ASCII fallback).
