@@ -445,9 +445,10 @@ void Renderer::DrawRow(int row, const Look* want, std::string& out) {
         continue;
       }
     }
-    // A run of one glyph in one look (a frame's line, a page's end), the
-    // glyph written once and repeated, where that is shorter. Not into the
-    // bottom right cell of a terminal that would scroll for it.
+    // A run of one glyph in one look (a page's end, blanks that erasing
+    // would not paint), the glyph written once and repeated, where that is
+    // shorter. Not into the bottom right cell of a terminal that would
+    // scroll for it.
     if (repeat_) {
       int g = GlyphCost(want[c]);
       int limit = caps_.am && !caps_.xenl && row == rows_ - 1 ? columns_ - 1 : kColumns;
