@@ -1,8 +1,7 @@
 // The randomized round trip: documents the editor can make, marked by every
-// marking command, saved and loaded back (tests/support/roundtrip.h). When
-// it fails it prints the seed and the keys it sent: set
-// LACUNIER_ROUNDTRIP_SEED to that seed to run it alone, and
-// LACUNIER_ROUNDTRIP_RUNS to try more seeds.
+// marking command, saved and loaded back (tests/support/roundtrip.h). A
+// failure prints its seed and the keys it sent. LACUNIER_ROUNDTRIP_SEED runs
+// that seed alone; LACUNIER_ROUNDTRIP_RUNS tries more seeds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

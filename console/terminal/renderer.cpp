@@ -272,6 +272,15 @@ bool Renderer::PenFits(Look l) const {
          ((m_.pen.attrs ^ want.attrs) & care) == 0;
 }
 
+// The terminal's plain colours and attributes, and its own charset.
+void Renderer::PlainPen(std::string& out) {
+  if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
+  out += caps_.sgr0;
+  m_.acs = false;
+  m_.pen = Pen{};
+  m_.penKnown = true;
+}
+
 // Sets the pen a look needs, leaving alone what that look does not show (a
 // blank's text colour).
 void Renderer::SetPen(Look l, std::string& out) {
@@ -284,9 +293,7 @@ void Renderer::SetPen(Look l, std::string& out) {
   bool reset = !m_.penKnown || (cur.attrs & ~want.attrs & care) != 0 ||
                (!anyFg && want.fg < 0 && cur.fg >= 0) || (want.bg < 0 && cur.bg >= 0);
   if (reset) {
-    if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
-    out += caps_.sgr0;
-    m_.acs = false;
+    PlainPen(out);
     cur = Pen{};
   }
   uint8_t add = want.attrs & care & static_cast<uint8_t>(~cur.attrs);
@@ -467,9 +474,10 @@ void Renderer::DrawRow(int row, const Look* want, std::string& out) {
       // glyph is then written as it is.
       bool lastApart = c + n == columns_ - 1;
       int repeated = lastApart ? n - 1 : n;
-      std::string repeat = "\x1b[" + std::to_string(repeated - 1) + "b";
-      int cost = g * (lastApart ? 2 : 1) + static_cast<int>(repeat.size());
-      if (g > 0 && plainGlyph && repeated > 1 && cost < n * g) {
+      std::string repeat;  // never shorter than five cells written
+      if (g == 1 && plainGlyph && n > 5)
+        repeat = "\x1b[" + std::to_string(repeated - 1) + "b";
+      if (!repeat.empty() && 1 + (lastApart ? 1 : 0) + static_cast<int>(repeat.size()) < n) {
         Move(row, c, out);
         SetPen(want[c], out);
         Glyph(want[c], out);
@@ -619,13 +627,7 @@ void Renderer::Scroll(const ScrollPlan& p, const Look* want, std::string& out) {
   // The rows scrolled in are blank in the pen's background where the
   // terminal paints so (many do whatever their description says); beyond
   // the 80 columns that must be the default.
-  if (columns_ > kColumns && !(m_.penKnown && m_.pen == Pen{})) {
-    if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
-    out += caps_.sgr0;
-    m_.acs = false;
-    m_.pen = Pen{};
-    m_.penKnown = true;
-  }
+  if (columns_ > kColumns && !(m_.penKnown && m_.pen == Pen{})) PlainPen(out);
   if (m_.top != p.top || m_.bottom != p.bottom) {
     out += Expand(caps_.csr, p.top, p.bottom);
     // DECSTBM puts the cursor home; another terminal's way may leave it
@@ -685,16 +687,12 @@ void Renderer::FullRegion(std::string& out) {
 }
 
 void Renderer::ClearAll(std::string& out) {
-  if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
-  out += caps_.sgr0;
+  PlainPen(out);
   // Whatever region the terminal has now: ours before a resize, or one left
   // by a program run meanwhile.
   if (keepRegion_) m_.top = -1;
   FullRegion(out);
   out += caps_.clear;
-  m_.acs = false;
-  m_.pen = Pen{};
-  m_.penKnown = true;
   m_.row = m_.column = caps_.clear.empty() ? -1 : 0;
   // A cleared terminal shows the monochrome display's blank.
   m_.cells.fill(caps_.clear.empty() ? kUnknown : (' ' | kMonoLook));
@@ -820,8 +818,7 @@ void Renderer::RenderNotice(const char* text, std::string& out) {
 }
 
 void Renderer::Reset(std::string& out) {
-  if (m_.acs && caps_.sgr0.find(caps_.rmacs) == std::string::npos) out += caps_.rmacs;
-  out += caps_.sgr0;
+  PlainPen(out);
   // Also what a fatal signal sends, whatever region is set then.
   if (keepRegion_) {
     out += "\x1b[r";
@@ -829,8 +826,5 @@ void Renderer::Reset(std::string& out) {
     m_.top = 0;
     m_.bottom = rows_ - 1;
   }
-  m_.acs = false;
-  m_.pen = Pen{};
-  m_.penKnown = true;
   cursorShape_ = -1;
 }

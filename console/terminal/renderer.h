@@ -70,6 +70,7 @@ class Renderer {
   void Move(int row, int column, std::string& out);
   int GlyphCost(Look l) const;  // 0: not without a charset change
   bool PenFits(Look l) const;
+  void PlainPen(std::string& out);
   void SetPen(Look l, std::string& out);
   void SetPenExactly(const Pen& p, std::string& out);
   void AppendColour(bool fg, int colour, std::string& out) const;
