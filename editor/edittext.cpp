@@ -69,6 +69,7 @@ bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
   if ((now.firstBeyond < 0 || now.lines <= before.lines) && (now.marksFit || now.marks <= before.marks))
     return true;
   pass.store = before;
+  TextTooLong = before.firstBeyond >= 0;
   Beep();
   return false;
 }

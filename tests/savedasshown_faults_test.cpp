@@ -166,6 +166,21 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
   }
 }
 
+// A change refused for taking the text past 150 lines leaves no warning
+// that the text does not fit: it still does.
+TEST(SavedAsShown, ARefusedLineLeavesNoWarning) {
+  HostFolder folder;
+  Script s = Started();
+  s.Type("PLEIN").Enter().Type("O");
+  for (int i = 1; i <= 151; ++i) s.Type("L" + std::to_string(i)).Enter();
+  s.Mark("refused").Esc().Esc().Type("N").Esc().Esc().Esc();
+  RunResult r = RunProgram(s, folder);
+  ASSERT_TRUE(r.marks.count("refused"));
+  EXPECT_EQ(r.bells, 2);  // the 150th and the 151st Enter
+  EXPECT_EQ(r.marks.at("refused").Row(25).find("TROP LONG"), std::string::npos)
+      << r.marks.at("refused").Row(25);
+}
+
 // A loaded text of 150 lines is full: Enter at its top rings the bell and
 // changes nothing, so there is nothing to save.
 TEST(SavedAsShown, EnterAtTheTopOfAFullTextIsRefused) {

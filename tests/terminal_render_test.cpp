@@ -468,6 +468,13 @@ TEST_F(TerminalRender, StepsShorterThanAFrameAreShownTogether) {
   Delay(10);
   EXPECT_GE(since(owed0), 20);
   EXPECT_NE(pty_.Take().find('d'), std::string::npos);
+
+  // A key that comes while an owed step is waited, at a wait for input,
+  // is the key waited for.
+  Delay(10);
+  for (int look = 0; look < 3; ++look) EXPECT_FALSE(KeyWaiting());
+  pty_.Type("m");
+  EXPECT_EQ(ReadKey(), 'm');
 }
 
 // A character with no byte and no stand-in, typed or pasted, rings the
@@ -578,6 +585,10 @@ class RendererCheck {
     vt_.Resize(columns, rows);
     renderer_.Resize(rows, columns);
   }
+  // What the terminal shows is unknown (a continue after a stop).
+  void Forget() { renderer_.Forget(); }
+  bool CursorVisible() const { return vt_.cursorVisible; }
+  void Feed(const std::string& bytes) { vt_.Feed(bytes); }
   // The cells that differ from the screen memory, described.
   std::string Differences(bool mono = false) const {
     std::string why;
@@ -779,6 +790,21 @@ TEST(Renderer, ScrolledWindowShowsAsTheScreenMemory) {
       }
     }
   }
+}
+
+// After a stop the terminal was handed back with its cursor shown: going
+// on, a screen that hides the cursor hides it again.
+TEST(Renderer, AForgottenTerminalHasItsCursorSetAgain) {
+  RendererCheck check(kVariants[0], kScreenColumns, kScreenRows);
+  ASSERT_TRUE(check.ok());
+  DrawFrame(check.cells());
+  check.Show(false, 0, 0);  // a cursor off the screen is hidden
+  ASSERT_FALSE(check.CursorVisible());
+  check.Feed("\x1b[?25h");  // as the hand-back leaves it
+  check.Forget();
+  check.Show(false, 0, 0);
+  EXPECT_FALSE(check.CursorVisible());
+  EXPECT_EQ(check.Differences(), "");
 }
 
 // Runs of one ASCII glyph are sent once and repeated (REP) where the

@@ -29,7 +29,10 @@ class Renderer {
   void Resize(int rows, int columns);
   // What the terminal shows is unknown (a resize, a continue after a stop):
   // the next frame clears it and draws everything.
-  void Forget() { valid_ = false; }
+  void Forget() {
+    valid_ = false;
+    cursorVisibility_ = cursorShape_ = -1;
+  }
 
   // Appends to out what turns the terminal into d (nothing when it shows d).
   void Render(const Display& d, std::string& out);

@@ -621,6 +621,7 @@ void TerminalBackend::Poll(int waitMs) {
   if (waitMs != 0 && s.owedMs > 0) {
     int owed = std::exchange(s.owedMs, 0);
     WaitForInput(*this, s, owed, false);
+    if (!InputIdle()) return;  // what came meanwhile is the input waited for
   }
   WaitForInput(*this, s, waitMs, true);
 }
