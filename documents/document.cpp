@@ -4,6 +4,8 @@ Str<255> DocumentDir;
 Str<30> OpenName;
 Str<255> TextName;
 Str<25> ExerciseName;
+Str<255> ExerciseDir;
+Str<255> HeaderFolder;
 bool IsNewText = false;
 Str<30> DocumentTitle;
 bool TextChanged = false;

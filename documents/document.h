@@ -18,6 +18,12 @@ extern Str<30> OpenName;
 extern Str<255> TextName;
 // The exercise file's name; empty while the document has none.
 extern Str<25> ExerciseName;
+// An exercise whose header names its text in another folder: the folder it
+// was read from, where it is saved again, and the header's folder as it was
+// read, which it keeps. Both empty for an exercise beside its text, and once
+// the text is saved into a typed folder (the exercise follows it there).
+extern Str<255> ExerciseDir;
+extern Str<255> HeaderFolder;
 // No file was found for the chosen name: the document starts empty.
 extern bool IsNewText;
 // The title drawn in the editor frame.

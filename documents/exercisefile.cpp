@@ -89,6 +89,10 @@ bool OpenNamedText(std::string_view header) {
       bool matches = CarriesItsName();
       FileClose(DocumentFile);
       if (matches && FileOpenRead(DocumentFile, path) == kDosOk) {
+        if (parts.dir != DocumentDir.view()) {
+          ExerciseDir = DocumentDir;
+          HeaderFolder = header.substr(0, header.find_last_of("\\:") + 1);
+        }
         DocumentDir = parts.dir;
         return true;
       }
@@ -223,10 +227,11 @@ void ApplyMarkRecords(int page) {
   }
 }
 
-bool WriteExerciseFile(std::string_view path) {
+bool WriteExerciseFile(std::string_view path, std::string_view textFolder) {
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
-  Str255 header = TextName;
+  Str255 header = textFolder;
+  header += TextName;
   if (RulesLoaded || RulesAttached) {
     header += kPound;
     header += rulesCode;

@@ -43,4 +43,5 @@ void ApplyMarkRecords(int page);
 // rules code when the document carries rules) and one record per marked
 // word of the store. False when the file
 // could not be created or written; the old file is then left as it was.
-bool WriteExerciseFile(std::string_view path);
+// textFolder goes in front of the text's name in the header.
+bool WriteExerciseFile(std::string_view path, std::string_view textFolder = {});

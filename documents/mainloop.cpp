@@ -180,6 +180,8 @@ void ResetProgramState() {
   OpenName.clear();
   TextName.clear();
   ExerciseName.clear();
+  ExerciseDir.clear();
+  HeaderFolder.clear();
   IsNewText = false;
   DocumentTitle.clear();
   TextChanged = false;

@@ -33,10 +33,14 @@ Outcome SaveText() {
   const Str255 previousName = TextName;
   // A typed folder counts from the dialogs' folder, as in the open dialog,
   // and becomes the document's; the exercise follows the text there.
+  const Str255 previousExerciseDir = ExerciseDir;
+  const Str255 previousHeaderFolder = HeaderFolder;
   if (!parts.dir.empty()) {
     std::string dir = SplitPath(ExpandPath(ChosenPath(parts.dir))).dir;
     if (dir.size() > Str255::kMax) return Outcome::Failed;
     DocumentDir = dir;
+    ExerciseDir.clear();
+    HeaderFolder.clear();
   }
   if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
   TextName = FileNamePart(parts);
@@ -47,6 +51,8 @@ Outcome SaveText() {
   if (written) return Outcome::Written;
   DocumentDir = previousDir;
   TextName = previousName;
+  ExerciseDir = previousExerciseDir;
+  HeaderFolder = previousHeaderFolder;
   return Outcome::Failed;
 }
 
@@ -59,13 +65,16 @@ Outcome SaveExercise() {
   }
   Str255 name = ExerciseName;
   if (!SaveDialog("Sauver", "EXERCICE", name)) return Outcome::Cancelled;
-  // Beside its text, whatever folder was typed.
+  // Whatever folder was typed.
   PathParts parts = SplitPath(name);
   parts.ext = ".LXX";
   ExerciseName = FileNamePart(parts);
-  SavingNotice("Sauver", DocumentDir.view() + ExerciseName.view());
+  // Where it was read when it names a text in another folder, else beside
+  // its text.
+  const Str255& dir = ExerciseDir.empty() ? DocumentDir : ExerciseDir;
+  SavingNotice("Sauver", dir.view() + ExerciseName.view());
   bool carriesRules = RulesLoaded || RulesAttached;
-  bool written = WriteExerciseFile(DocumentDir.view() + ExerciseName.view());
+  bool written = WriteExerciseFile(dir.view() + ExerciseName.view(), HeaderFolder.view());
   if (written && carriesRules) RulesLoaded = true;
   Delay(kSavedWaitMs);
   return written ? Outcome::Written : Outcome::Failed;

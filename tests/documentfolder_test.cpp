@@ -151,6 +151,27 @@ TEST(DocumentFolder, TextAndExerciseStayInTheDocumentsFolder) {
   }
 }
 
+// An exercise whose header names its text in another folder is saved back
+// where it was read, its header as it was: another exercise beside the text
+// is left alone.
+TEST(DocumentFolder, AnExerciseNamingATextElsewhereIsSavedWhereItWasRead) {
+  HostFolder folder;
+  WriteWorld(folder);
+  folder.MakeDirectory("EX");
+  folder.Write("EX/FABLE.LXX", "..\\COURS\\FABLE.LXO\r\n");
+  folder.Write("COURS/FABLE.LXX", "FABLE.LXO\r\n" + Record(1, 1, 3));
+  std::map<std::string, std::string> expected = Contents(folder);
+  expected["EX/FABLE.LXX"] = "..\\COURS\\FABLE.LXO\r\n" + Record(1, 1, 1);
+  Script s = Started();
+  s.Type("EX\\FABLE.LXX").Enter().Ext(scan::F3).Ext(scan::Home).Enter();
+  s.Esc().Ext(scan::F2).Enter().Esc();
+  s.Type("EX\\FABLE.LXX").Enter().Mark("reopened");
+  RunResult r = RunProgram(s, folder);
+  EXPECT_EQ(Contents(folder), expected);
+  ASSERT_TRUE(r.marks.contains("reopened"));
+  EXPECT_EQ(r.marks.at("reopened").Cells(6, 5, 18), "Un loup passe.");
+}
+
 TEST(DocumentFolder, AFolderTypedWithItsBackslashIsListed) {
   HostFolder folder;
   WriteWorld(folder);

@@ -202,7 +202,8 @@ cells() {
 cells_from() { cells "$1" "$2" | cut -c"$3"-$(($3 + ${#4} - 1)); }
 cells_are() {
   have=$(cells_from "$@")
-  [ ${#have} -eq ${#4} ] && printf '%s\n' "$4" | grep -qx -- "$(printf %s "$have" | tr _ .)"
+  # A cell shown as "_" stands for any code; "." (no attribute) only for itself.
+  [ ${#have} -eq ${#4} ] && printf '%s\n' "$4" | grep -qx -- "$(printf %s "$have" | sed 's/[.]/[.]/g; s/_/./g')"
 }
 expect_cells() {
   poll cells_are "$@" || fail "row $1 from column $3, $2
