@@ -7,8 +7,8 @@
 
 // Prints the edit buffer on LPT1 as one printout (one spooler job): the
 // header, an empty line, one line per display line without its break
-// character (unmarked characters other than blanks as "_" in the exercise
-// view), three empty lines. A printer error ends the printout; false when
+// character (unmarked word letters as "_" in the exercise view), three
+// empty lines. A printer error ends the printout; false when
 // the printout was not delivered whole (the caller tells the teacher).
 bool PrintText();
 

@@ -13,6 +13,7 @@
 e2e_setup() {
   if ! command -v tmux >/dev/null 2>&1; then
     echo "tmux is not installed: test skipped"
+    [ -n "${LACUNIER_CI:-}" ] && exit 1  # in CI a missing tool fails
     exit 77
   fi
   dir=$(mktemp -d)

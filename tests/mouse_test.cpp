@@ -127,12 +127,13 @@ TEST(Mouse, ClicksWhileTheProgramDoesNotReadTheMouseAreNotReplayedLater) {
     const char* what;
     Script script;
     std::function<void()> meanwhile;
-    int presses;  // seen by the queries afterwards
+    int presses;      // seen by the queries afterwards
+    int column = 12;  // where the pointer is then
   };
   const Case cases[] = {
       {"a click while a key is awaited", Script().Click(12, 7).Key('n'), [] { ReadKey(); }, 0},
       {"two clicks while a key is awaited", Script().Click(12, 7).Click(30, 7).Key('n'),
-       [] { ReadKey(); }, 0},
+       [] { ReadKey(); }, 0, 30},
       {"a click before a long wait", Script().Click(12, 7), [] {
          KeyWaiting();
          Delay(1500);
@@ -160,7 +161,7 @@ TEST(Mouse, ClicksWhileTheProgramDoesNotReadTheMouseAreNotReplayedLater) {
     });
     EXPECT_EQ(seen.presses, c.presses) << c.what;
     EXPECT_TRUE(seen.upAfter) << c.what;
-    EXPECT_EQ(seen.column, c.what == std::string("two clicks while a key is awaited") ? 30 : 12) << c.what;
+    EXPECT_EQ(seen.column, c.column) << c.what;
   }
 }
 

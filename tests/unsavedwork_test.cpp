@@ -36,7 +36,7 @@ bool Shows(const Screenshot& shot, int row, std::string_view text) {
 
 // ---- Messages ---------------------------------------------------------------------------
 
-TEST(UnsavedWork, NoAnswerToTheMissingRulesMessageEndsTheProgram) {
+TEST(UnsavedWork, AnyAnswerToTheMissingRulesMessageKeepsTheText) {
   // No LACUNEX.CFG: F1 in the exercise view reports it. ESC there, or after
   // Enter, used to end the program and lose the typed text.
   struct Case {

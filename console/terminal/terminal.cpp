@@ -271,6 +271,18 @@ void RestoreSignals(std::vector<struct sigaction>& saved) {
 
 }  // namespace
 
+// The bytes that hand the terminal back: plain colours and the whole
+// screen as the scroll region, the modes put back, a visible cursor, the
+// normal screen.
+static std::string HandBackBytes(TerminalBackend::State& s) {
+  std::string out;
+  s.renderer.Reset(out);
+  out += s.modesOff;
+  out += s.caps.cnorm;
+  out += s.caps.rmcup;
+  return out;
+}
+
 bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) {
   State& s = *s_;
   if (s.started) return true;
@@ -378,11 +390,8 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   s.modesOn = on;
   s.modesOff = off;
 
-  // What a fatal signal writes: the modes, then the terminal's own way back
-  // to plain colours, a visible cursor and the normal screen.
-  std::string emergency;
-  s.renderer.Reset(emergency);
-  emergency += off + s.caps.cnorm + s.caps.rmcup;
+  // What a fatal signal writes, prepared now: it cannot be made then.
+  const std::string emergency = HandBackBytes(s);
   gEmergencyLength = std::min(emergency.size(), sizeof gEmergency);
   std::memcpy(gEmergency, emergency.data(), gEmergencyLength);
   gEmergencyFd = s.out;
@@ -407,12 +416,7 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
 // Hands the terminal back as it was (the modes, the normal screen, the
 // line discipline).
 static void HandBack(TerminalBackend::State& s) {
-  std::string out;
-  s.renderer.Reset(out);
-  out += s.modesOff;
-  out += s.caps.cnorm;
-  out += s.caps.rmcup;
-  WriteRaw(s.out, out);
+  WriteRaw(s.out, HandBackBytes(s));
   if (gHaveSavedTermios) tcsetattr(s.in, TCSADRAIN, &gSavedTermios);
 }
 

@@ -3,6 +3,7 @@
 # tmux server (the function t), removed on exit; counts failures.
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: test skipped"
+  [ -n "${LACUNIER_CI:-}" ] && exit 1  # in CI a missing tool fails
   exit 77
 fi
 dir=$(mktemp -d)
