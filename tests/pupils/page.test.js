@@ -194,6 +194,7 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     // The next gap is chosen by itself: "Le".
     assert.equal(await page.locator('#texte .trou.choisi').count(), 1);
     assert.equal(await page.locator('#texte .trou').nth(0).getAttribute('class'), 'trou choisi');
+    assert.equal(await page.locator('#texte [tabindex="0"]').count(), 1, 'the text is one Tab stop');
     await page.locator('#proposition').fill('le');
     await page.locator('#proposer').click();
     assert.equal((await gapTexts(page))[2].trim(), '', 'only the chosen "le"');
