@@ -1,0 +1,31 @@
+// What every command-line export (`--page` and the platform formats) shares:
+// the exercise named on the command line loaded by the program's own readers,
+// and the output written where SORTIE says, without the screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Loads EXERCICE (a host path; its folder is drive C: for the readers, so the
+// text it names and LACUNEX.CFG are found beside it) into the document: the
+// text store, its marks and ExerciseRules. On failure prints the French
+// complaint on stderr and returns false. `folder` gets the exercise's folder
+// as given ("" or ending with '/').
+bool LoadCommandExercise(const std::string& exercise, std::string& folder);
+
+// The loaded document's title, code page 437: "EX.LXX (TEXTE.LXO)", or the
+// text's name alone.
+std::string CommandExerciseTitle();
+
+// The loaded exercise's name in lower case without its extension ("fable").
+std::string CommandExerciseStem();
+
+// Writes `bytes` at SORTIE (`output`; null: beside the exercise, in
+// `folder`), or inside SORTIE when it is a folder, under the stem with
+// `extension` (".html"). Prints the path written, or a French complaint on
+// stderr. The process's exit code: 0, or 1 after an error.
+int WriteCommandOutput(const char* output, const std::string& folder, std::string_view extension,
+                       std::string_view bytes);
+
+// Prints a French complaint, "lacunier : what", on stderr.
+void Complain(const std::string& what);
