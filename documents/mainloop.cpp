@@ -249,12 +249,9 @@ bool AskYesNo(std::string_view prompt) {
   WriteText(prompt);
   char answer = 0;
   while (answer != 'O' && answer != 'N') {
-    uint8_t k = ReadKey();
-    // An extended key's scan code is no answer (End is 79, "O").
-    if (k == 0) {
-      ReadKey();
-      continue;
-    }
+    // An extended key is no answer, nor its scan code (End is 79, "O").
+    const uint8_t k = ReadWholeKey();
+    if (k == 0) continue;
     answer = static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
   }
   GoTo(1, 25);
