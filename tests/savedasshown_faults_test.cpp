@@ -5,6 +5,7 @@
 // the same, cell for cell and colour for colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -246,6 +247,40 @@ TEST(SavedAsShown, ATextTooLongForTheEditorTakesASecondEsc) {
   // is whole to its last line.
   EXPECT_NE(r.marks.at("menu").Row(1).find("<F3> MODIFIER"), std::string::npos);
   EXPECT_NE(r.marks.at("end").Text().find("l1150 mot"), std::string::npos);
+}
+
+// The same text left with a second Esc and saved: its lines are repacked up
+// to the store's 255 columns, and the first leaves room for the name written
+// in front of it. Nothing of the text is cut: every word is in the file, in
+// order, and the first line reads back with its name.
+TEST(SavedAsShown, ATextTooLongForTheEditorIsSavedWhole) {
+  HostFolder folder;
+  std::string file, words;
+  for (int i = 1; i <= 150; ++i) {
+    std::string line = "w" + std::to_string(100 + i);
+    while (line.size() < 100u + i % 20) line += " mange";
+    words += line + " ";
+    file += StoredLine((i == 1 ? "TROP.LXO" : "") + line, "TROP.LXO");
+  }
+  folder.Write("TROP.LXO", file);
+  Script s = Started();
+  s.Type("TROP.LXO").Enter().Esc().Esc().Ext(scan::F2).Enter().Esc().Esc();
+  RunProgram(s, folder);
+  std::string saved, stored = folder.Read("TROP.LXO");
+  bool first = true;
+  for (std::size_t at = 0, end; (end = stored.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    Str255 line(std::string_view(stored).substr(at, end - at));
+    EXPECT_LT(end - at, 256u);
+    Unscramble(line, "TROP.LXO");
+    if (first) {
+      ASSERT_TRUE(line.starts_with("TROP.LXO")) << line.str();
+      line.erase(0, 8);
+      first = false;
+    }
+    saved += line.str() + " ";
+  }
+  const auto differ = std::mismatch(saved.begin(), saved.end(), words.begin(), words.end());
+  EXPECT_TRUE(saved == words) << "from " << words.substr(static_cast<std::size_t>(differ.second - words.begin()), 20);
 }
 
 }  // namespace
