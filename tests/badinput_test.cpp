@@ -192,7 +192,8 @@ TEST(BadInput, SettingsFilesThatAreEmptyBinaryHugeOrAFolder) {
   };
   const Case cases[] = {
       {"empty", "", false, ""},
-      {"binary", Binary(3000), false, Binary(7)},
+      // Control characters the exercise header could not carry: damaged.
+      {"binary", Binary(3000), false, "1220092", true},
       {"a huge first line", "2111451" + std::string(100000, 'x') + "\r\n", false, "2111451"},
       {"a folder", "", true, "1220092", true},
   };
