@@ -283,4 +283,32 @@ TEST(SavedAsShown, ATextTooLongForTheEditorIsSavedWhole) {
   EXPECT_TRUE(saved == words) << "from " << words.substr(static_cast<std::size_t>(differ.second - words.begin()), 20);
 }
 
+// A long new name: the question keeps to its row (the screen does not scroll
+// up) and shows the name's end with its extension; the text is made, shown
+// and saved under the 8.3 form of that name, which the open dialog lists.
+TEST(SavedAsShown, ALongNewNameIsAskedOnItsRowAndSavedInItsShortForm) {
+  const struct {
+    std::string typed, shown, file;
+  } cases[] = {
+      {"LECTUREDESLECTURESETDESLESCE", "LECTUREDESLECTURESETDESLESCE.LXO", "LECTURED.LXO"},
+      {"UNNOMDETEXTE" + std::string(38, 'X'), "...TEXTE" + std::string(38, 'X') + ".LXO", "UNNOMDET.LXO"},
+      {std::string(63, 'Y'), "..." + std::string(43, 'Y') + ".LXO", "YYYYYYYY.LXO"},
+      {"COURT", "COURT.LXO", "COURT.LXO"},
+  };
+  for (const auto& c : cases) {
+    HostFolder folder;
+    Script s = Started();
+    s.Type(c.typed).Enter().Mark("asked").Key('O').Type("un mot").Mark("editor").Esc();
+    s.Ext(scan::F2).Enter().Esc().Esc();
+    RunResult r = RunProgram(s, folder);
+    ASSERT_TRUE(r.marks.count("asked")) << c.typed;
+    const Screenshot& asked = r.marks.at("asked");
+    EXPECT_EQ(asked.Row(25), " Créer nouveau texte : " + c.shown + " O/N ?" + std::string(80 - 29 - c.shown.size(), ' '))
+        << c.typed;
+    EXPECT_EQ(asked.Row(1).substr(0, 9), " LACUNIER") << c.typed;
+    EXPECT_NE(r.marks.at("editor").Row(2).find(c.file), std::string::npos) << r.marks.at("editor").Row(2);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{c.file}) << c.typed;
+  }
+}
+
 }  // namespace
