@@ -215,6 +215,40 @@ void ResetProgramState() {
   Editing = false;
 }
 
+namespace {
+
+// The store keeps the lines the file holds, empty paragraphs at its end
+// included, and leaves out those that only fill its last page. A file that
+// ends on a page's last line marks it with a blank when its writer kept
+// every line; without that mark (the files of older writers fill their
+// pages), the empty lines that end it fill the page.
+void KeepTheFilesLines() {
+  int& n = TextStore.TextLines;
+  if (IsNewText) {
+    n = 0;
+    return;
+  }
+  n = std::min(TextStore.LineCount, kPageLines * (lastPage - 1) + PageLinesInFile);
+  if (n == 0) return;
+  LineText& last = TextStore.Lines[n];
+  if (n % kPageLines != 0) {
+    // A page of empty paragraphs that end the text: its last line is marked.
+    if (!last.empty() && BlankLastPage(n)) {
+      last.cut(last.size() - 1);
+      TextStore.Marks[n].cut(last.size());
+    }
+    return;
+  }
+  if (!last.empty() && last.back() == ' ') {
+    last.cut(last.size() - 1);
+    TextStore.Marks[n].cut(last.size());
+    return;
+  }
+  while (n > 1 && TextStore.Lines[n].empty()) --n;
+}
+
+}  // namespace
+
 bool ReadDocumentPages() {
   int page = 1;
   lastPage = 0;
@@ -232,6 +266,7 @@ bool ReadDocumentPages() {
     ++page;
     TextStore.LineCount += kPageLines;
   } while (page <= lastPage);
+  KeepTheFilesLines();
   return true;
 }
 
