@@ -79,6 +79,10 @@ char JoinByLength(std::string_view line, std::string_view next, bool pageEnd) {
   const int length = static_cast<int>(line.size());
   if (length == 0) return pageEnd ? kPageBreak : kHardBreak;
   if (length == kLineWidth) return '\0';
+  // Nor is a shorter line of blanks a wrap's: a wrap's line ends before the
+  // run of blanks it wraps at, and a run that begins a line is cut at the
+  // full width.
+  if (line.find_first_not_of(' ') == std::string_view::npos) return kHardBreak;
   const int w = next.empty() ? 1 : FirstWordWidth(next);
   return length + w < kLineWidth ? kHardBreak : ' ';
 }
@@ -90,12 +94,16 @@ LineJoin ReadLineJoin(std::string_view line, std::string_view next, bool pageEnd
   // full width ends in one only when it is all blanks: such a line was ended
   // by the teacher. When the line without that blank would not read as a
   // paragraph's end, the blank is the writer's mark of one, no part of the
-  // text.
+  // text. On a page's last line, where an empty line is the page's end, a
+  // line of blanks is always marked.
   const std::size_t length = line.size();
-  if (length > 0 && line.back() == ' ' &&
-      (length < kLineWidth || (length == kLineWidth && line.find_first_not_of(' ') != std::string_view::npos)))
-    return {kHardBreak, JoinByLength(line.substr(0, length - 1), next, pageEnd) != kHardBreak};
-  return {JoinByLength(line, next, pageEnd), false};
+  const bool endsInBlank = length > 0 && line.back() == ' ';
+  if (!endsInBlank || length > kLineWidth ||
+      (length == kLineWidth && line.find_first_not_of(' ') == std::string_view::npos))
+    return {JoinByLength(line, next, pageEnd), false};
+  const std::string_view unmarked = line.substr(0, length - 1);
+  const bool blanks = unmarked.find_first_not_of(' ') == std::string_view::npos;
+  return {kHardBreak, (pageEnd && blanks) || JoinByLength(unmarked, next, pageEnd) != kHardBreak};
 }
 
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start) {

@@ -405,6 +405,16 @@ bool PageBreakOnALastLine(const std::string& text) {
   return false;
 }
 
+// Whether a page's 15th line is 70 blanks: a paragraph of 69 blanks there,
+// followed by more text, comes back as blanks run on into it (not kept;
+// README). A run of blanks cut there reads back as it was, but the check
+// cannot tell the two apart.
+bool BlanksOnALastLine() {
+  for (int i = kPageLines; i <= TextStore.LineCount; i += kPageLines)
+    if (TextStore.Lines[i].view() == std::string(kLineWidth, ' ')) return true;
+  return false;
+}
+
 // Where two texts part, readably.
 std::string Around(const std::string& a, const std::string& b) {
   std::size_t at = 0;
@@ -551,9 +561,9 @@ std::string Check(const Case& c, const std::string& drive) {
   // The store as saved: the pass before drops empty paragraphs before a page
   // break, as every pass does.
   stored = StoredDocument();
-  if (!PageBreakOnALastLine(edited.text) && AsItReadsBack(edited.text) != before.text)
+  if (!PageBreakOnALastLine(edited.text) && !BlanksOnALastLine() && AsItReadsBack(edited.text) != before.text)
     return "the next pass does not show what the editor showed: " + Differs("texts", edited.text, before.text) +
-           Around(edited.text, before.text);
+           Around(AsItReadsBack(edited.text), before.text);
   if (edited.text == before.text && edited.wordMarks != before.wordMarks)
     return "the next pass does not show the marks the editor showed";
 
