@@ -4,13 +4,14 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "editor/cursormove.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
 #include "editor/marking.h"
 #include "editor/textchars.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 bool InsertMode = true;
 

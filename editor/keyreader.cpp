@@ -2,10 +2,11 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 using namespace std::string_view_literals;
 
@@ -103,11 +104,12 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
   return Contains(allowedKeys, token) ? token : KeyToken{};
 }
 
-// The cell of a pixel position relative to the editor's text window, as
-// PointerColumn and PointerRow would give it in the current window.
+// The cell of a pixel position relative to the editor's text window, counted
+// as in the current window.
 WindowCell TextWindowCellAt(PixelPosition p) {
-  const int column = p.x / 8 + 1 - (WindowLeft() - 1);
-  const int row = p.y / 8 + 1 - (WindowTop() - 1);
+  const TextWindow window = CurrentWindow();
+  const int column = p.x / 8 + 1 - (window.left - 1);
+  const int row = p.y / 8 + 1 - (window.top - 1);
   return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
 }
 

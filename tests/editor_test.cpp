@@ -8,6 +8,7 @@
 #include "documents/textstore.h"
 #include "editor/editorscreen.h"
 #include "editor_session.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -383,8 +384,8 @@ TEST(EditorHooks, F1F5AndF10RunTheirParts) {
   EXPECT_EQ(lists, 1);  // F5 only in the exercise view
   EXPECT_EQ(prints, 2);
   EXPECT_TRUE(e.marksChanged);
-  EXPECT_EQ(WindowLeft(), 1);
-  EXPECT_EQ(WindowBottom(), 25);
+  EXPECT_EQ(CurrentWindow().left, 1);
+  EXPECT_EQ(CurrentWindow().bottom, 25);
   // The editor drew its window again after each F1.
   EXPECT_EQ(e.run.screen.Cells(Row(1), Column(0), Column(3)), "abc♦");
 }

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/marking.h"

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
 #include "editor/marking.h"
+#include "screen/pointer.h"
 
 namespace {
 

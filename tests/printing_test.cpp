@@ -16,7 +16,7 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/mainloop.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
