@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,9 @@ const std::vector<EditorCase> kCases = {
      .keys = "<Drag 5,6 8,6><S-Del><F3>xy<BS><Del><S-Enter><S-Del><S-Ins>", .out = kSentence + "♦ ",
      .exerciseMode = true},
 };
+
+// gtest names a failed row by this.
+void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.name; }
 
 class EditorCases : public testing::TestWithParam<EditorCase> {};
 
