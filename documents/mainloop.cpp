@@ -15,6 +15,7 @@
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/keyreader.h"
+#include "editor/keytokens.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
@@ -157,12 +158,13 @@ void RunMenu() {
     WriteText(DocumentDirty() ? kMenuDirty : kMenuClean);
     GoTo(1, 25);
     ClearToEndOfLine();
-    KeyToken token = ReadKeyToken("", "$ESC$F2$$F3");
-    if (token == "$ESC") {
+    KeyToken token = ReadKeyToken("", key::MenuKeys);
+    if (token == key::Esc) {
       if (DocumentDirty() && !AskYesNo("Abandonner les modifications (O/N) ? ")) continue;
       return;
     }
-    if (token == "$F2" || token == "$F10") {
+    // A click on "<F2> ENREGISTER" is in the editor's F10 zone (keytokens.h).
+    if (token == key::F2 || token == key::F10) {
       SaveDocument();
       continue;
     }
