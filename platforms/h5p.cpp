@@ -12,24 +12,11 @@ namespace {
 
 static_assert(kMaxPages <= 31, "H5P.Blanks takes at most 31 text blocks");
 
-std::string HtmlEscaped(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // The content type finds its gaps by the asterisks of the block's HTML and
 // has no escape for one: a shown "*" is a character reference.
 std::string Shown(std::string_view utf8) {
   std::string out;
-  for (char c : HtmlEscaped(utf8)) out += c == '*' ? std::string("&#42;") : std::string(1, c);
+  for (char c : EscapedMarkup(utf8)) out += c == '*' ? std::string("&#42;") : std::string(1, c);
   return out;
 }
 
@@ -37,7 +24,7 @@ std::string Shown(std::string_view utf8) {
 // answer) and only then decodes entities: those two and "*" as references.
 std::string Gap(std::string_view word) {
   std::string answer;
-  for (char c : HtmlEscaped(word)) {
+  for (char c : EscapedMarkup(word)) {
     switch (c) {
       case '*': answer += "&#42;"; break;
       case '/': answer += "&#47;"; break;

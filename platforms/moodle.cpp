@@ -23,20 +23,6 @@ std::string Gap(std::string_view word) {
   return "{1:SA:=" + answer + "}";
 }
 
-std::string XmlEscaped(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // The HTML inside CDATA, as Moodle's own export writes it; "]]>" (never in
 // what we write) would be split across two sections.
 std::string Cdata(std::string_view html) {
@@ -77,7 +63,7 @@ std::string BuildMoodleXml(const SheetLayout& sheet, std::string_view title) {
     std::string questionName = name;
     if (sheet.pages.size() > 1) questionName += " - page " + std::to_string(page.number);
     xml += cloze ? "  <question type=\"cloze\">\n" : "  <question type=\"description\">\n";
-    xml += "    <name>\n      <text>" + XmlEscaped(questionName) + "</text>\n    </name>\n";
+    xml += "    <name>\n      <text>" + EscapedMarkup(questionName) + "</text>\n    </name>\n";
     xml += "    <questiontext format=\"html\">\n      <text>" + Cdata(WithoutLinks(page.html)) +
            "</text>\n    </questiontext>\n";
     xml += "    <generalfeedback format=\"html\">\n      <text></text>\n    </generalfeedback>\n";

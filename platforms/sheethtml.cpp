@@ -22,6 +22,20 @@ std::string PageText(const std::vector<SheetLine>& lines) {
 
 }  // namespace
 
+std::string EscapedMarkup(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string CharacterReferences(std::string_view utf8) {
   std::string out;
   for (char ch : utf8) {

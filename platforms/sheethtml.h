@@ -28,6 +28,9 @@ struct HtmlWriting {
 // blanks show as typed.
 std::vector<HtmlPage> SheetAsHtml(const SheetLayout& sheet, const HtmlWriting& writing);
 
+// s with &, <, > and " as entities, for XML and HTML alike.
+std::string EscapedMarkup(std::string_view utf8);
+
 // s with every ASCII character that is not a letter or a digit written as a
 // numeric character reference ("&#36;"); other bytes (UTF-8) as they are.
 std::string CharacterReferences(std::string_view utf8);
