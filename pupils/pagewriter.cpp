@@ -132,7 +132,7 @@ SheetLayout LayOutSheet() {
     // the page the separation between pages stands for it.
     if (!(pageEnds && start == end)) {
       SheetLine line;
-      line.end = IsLineBreak(text[end]) ? text[end] : '\0';
+      line.end = end < endMark && IsLineBreak(text[end]) ? text[end] : '\0';
       for (int i = start; i < stop; ++i) {
         const char c = text[i];
         if (!IsWordChar(c)) {

@@ -16,7 +16,8 @@ constexpr char kGapGoesOn = '#';
 struct SheetLine {
   std::string text;
   // What ended it, left out of text: a paragraph end (kHardBreak), a blank
-  // the line broke at, a page break; 0 for a word cut at the line's width.
+  // the line broke at, a page break; 0 for a word cut at the line's width
+  // and for the text's last line.
   char end = 0;
 };
 struct SheetLayout {
