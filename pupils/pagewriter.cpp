@@ -9,6 +9,7 @@
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/textchars.h"
 #include "pupils/jsonwriter.h"
 #include "rules/rulesrecord.h"
 
@@ -23,8 +24,10 @@ bool IsWordChar(char c) {
 void AppendJsonString(std::string& out, std::string_view cp437) { AppendJsonUtf8(out, Cp437ToUtf8(cp437)); }
 
 // The exercise as the page's script reads it:
-//   {"rules": {...}, "words": [gap words], "pages": [[line, ...], ...]}
-// each line as LayOutSheet gives it.
+//   {"rules": {...}, "separators": "...", "words": [gap words],
+//    "pages": [[line, ...], ...]}
+// the separators being what stands between words (the blank first), so that
+// the page cuts words as the program does; each line as LayOutSheet gives it.
 std::string ExerciseJson() {
   const SheetLayout sheet = LayOutSheet();
   std::string json = "{\"rules\":{\"symbolScreen\":";
@@ -40,7 +43,9 @@ std::string ExerciseJson() {
   json += ",\"displayTens\":" + std::to_string(r.displayTens);
   json += ",\"consultations\":" + std::to_string(r.consultations);
   json += ",\"consultSeconds\":" + std::to_string(r.consultSeconds);
-  json += "},\"words\":[";
+  json += "},\"separators\":";
+  AppendJsonString(json, " " + std::string(SeparatorChars));
+  json += ",\"words\":[";
   for (std::size_t i = 0; i < sheet.words.size(); ++i) {
     if (i > 0) json += ',';
     AppendJsonString(json, sheet.words[i]);
