@@ -13,6 +13,14 @@
 // as given ("" or ending with '/').
 bool LoadCommandExercise(const std::string& exercise, std::string& folder);
 
+// Whether the loaded exercise leaves a word to find: a text whose every word
+// is shown is no exercise.
+bool CommandExerciseHasGap();
+
+// When the loaded exercise has no gap, prints the French refusal ("aucun mot
+// à trouver") and returns true: the command then exits with 1.
+bool RefuseExerciseWithoutGap();
+
 // The loaded document's title, code page 437: "EX.LXX (TEXTE.LXO)", or the
 // text's name alone.
 std::string CommandExerciseTitle();
