@@ -129,7 +129,7 @@ test('découverte, symbols, whole words: timed reading, consultations running ou
 
     await propose(page, 'LE');
     assert.deepEqual(await gapTexts(page), ['Le', '____', 'le', '_____']);
-    assert.match(await page.locator('#annonce').innerText(), /« le » : 2 mots trouvés/);
+    assert.match(await page.locator('#annonce').innerText(), /« le » : trouvé à 2 endroits/);
     // A screen reader hears a gap, not its symbols; a found word as it stands.
     assert.equal(await page.locator('#texte .trou').nth(1).getAttribute('aria-label'), 'Trou de 4 lettres');
     assert.equal(await page.locator('#texte .trou').nth(0).getAttribute('aria-label'), null);
@@ -174,11 +174,12 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     // Straight to the work: gaps and punctuation are not drawn, their place kept.
     assert.deepEqual(await gapTexts(page), ['\u00a0\u00a0', '\u00a0\u00a0\u00a0\u00a0', '\u00a0\u00a0', '\u00a0\u00a0\u00a0\u00a0\u00a0']);
     assert.equal(await page.locator('.ponct').first().evaluate((e) => getComputedStyle(e).visibility), 'hidden');
-    // Nothing is proposed before a gap is chosen.
+    // The first gap is chosen from the start: a proposal goes there.
+    assert.equal(await page.locator('#texte .trou').nth(0).getAttribute('class'), 'trou choisi');
     await page.locator('#proposition').tap();
     await propose(page, 'ch');
-    assert.match(await page.locator('#annonce').innerText(), /Choisissez d’abord un trou/);
-    assert.match(await page.locator('#etat').innerText(), /Propositions : 0/);
+    assert.match(await page.locator('#retour').innerText(), /« ch » : rien de nouveau dans ce trou/);
+    assert.match(await page.locator('#etat').innerText(), /Propositions : 1/);
     // A tap on "chien" (the fourth gap), then a group: only that gap shows it.
     await page.locator('#texte .trou').nth(3).tap();
     assert.equal(await focused(page), 'proposition');
@@ -206,7 +207,7 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     await page.locator('#abandonner').click();
     await page.locator('#confirmer-oui').click();
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '2 sur 4', Propositions: '3', 'Propositions sans résultat': '0', Consultations: '0', Temps: '0:00',
+      'Mots trouvés': '2 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00',
     });
     // The whole text; a screen reader hears which words were missed.
     assert.deepEqual(await gapTexts(page), ['Le', 'chat (manqué)', 'le (manqué)', 'chien']);
@@ -226,7 +227,7 @@ test('mot placé, symbols, whole words: "Commencer", gaps chosen with Tab and ar
     // An untimed reading waits for "Commencer".
     await page.clock.runFor(5 * 60 * 1000);
     assert.equal(await page.locator('#lecture').isVisible(), true);
-    assert.match(await page.locator('#lecture-temps').innerText(), /quand vous êtes prêt/);
+    assert.match(await page.locator('#lecture-temps').innerText(), /quand vous le souhaitez/);
     await page.keyboard.press('Enter');
     assert.equal(await focused(page), 'proposition');
     // Back to the text: one Tab stop, the first gap, then the arrows.
