@@ -164,6 +164,19 @@ std::string CommandExerciseTitle() {
   return title.str();
 }
 
+std::string CommandExerciseName() {
+  std::string_view name = TextName.view();
+  const std::size_t folder = name.find_last_of("\\/:");
+  if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
+  std::string out(name.substr(0, name.find('.')));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == '_') c = ' ';
+    else if (i > 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 std::string CommandExerciseStem() {
   std::string_view name = ExerciseName.empty() ? TextName.view() : ExerciseName.view();
   std::string stem(name.substr(0, name.find('.')));

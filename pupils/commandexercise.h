@@ -25,6 +25,11 @@ bool RefuseExerciseWithoutGap();
 // text's name alone.
 std::string CommandExerciseTitle();
 
+// The exercise's name as a pupil reads it: the text's name without its
+// folder and extension, capitalised, '_' as a blank ("Le chat" for
+// LE_CHAT.LXO). Code page 437.
+std::string CommandExerciseName();
+
 // The loaded exercise's name in lower case without its extension ("fable").
 std::string CommandExerciseStem();
 

@@ -13,6 +13,6 @@ int MakePupilsPage(int count, const char* const* args) {
   }
   std::string folder;
   if (!LoadCommandExercise(args[0], folder) || RefuseExerciseWithoutGap()) return 1;
-  const std::string page = BuildPupilsPage(CommandExerciseTitle());
+  const std::string page = BuildPupilsPage(CommandExerciseName());
   return WriteCommandOutput(count == 2 ? args[1] : nullptr, folder, ".html", page);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "documents/textfile.h"
@@ -46,10 +47,35 @@ void AppendJsonString(std::string& out, std::string_view cp437) {
 constexpr char kGapLetter = '_';
 constexpr char kGapGoesOn = '#';
 
+// The gap words, in lower case (ASCII letters), as ExerciseJson meets them.
+std::vector<std::string> gapWords;
+
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+// Whether the title would give a word to find away: one of its words is one,
+// or a word of four letters or more stands inside it ("LECHAT" for "chat").
+bool GivesAWayAGap(std::string_view title) {
+  const std::string low = LowerAscii(title);
+  for (const std::string& gap : gapWords) {
+    for (std::size_t at = low.find(gap); at != std::string::npos; at = low.find(gap, at + 1)) {
+      const bool starts = at == 0 || !IsWordChar(low[at - 1]);
+      const bool ends = at + gap.size() == low.size() || !IsWordChar(low[at + gap.size()]);
+      if ((starts && ends) || gap.size() >= 4) return true;
+    }
+  }
+  return false;
+}
+
 std::string ExerciseJson() {
   const EditString& text = EditBuffer.text;
   const EditString& marks = EditBuffer.attributes;
   const int endMark = EndMarkPosition();
+  gapWords.clear();
 
   std::string words;
   std::string pages = "[[";
@@ -84,7 +110,9 @@ std::string ExerciseJson() {
             while (after < text.length && IsWordChar(text[after])) ++after;
             if (!firstWord) words += ',';
             firstWord = false;
-            AppendJsonString(words, std::string_view(text.data + i, static_cast<std::size_t>(after - i)));
+            const std::string_view word(text.data + i, static_cast<std::size_t>(after - i));
+            AppendJsonString(words, word);
+            gapWords.push_back(LowerAscii(word));
           }
         }
       }
@@ -180,8 +208,10 @@ std::string BuildPupilsPage(std::string_view title) {
   EditorWindow.width = width;
 
   const uint32_t key = KeyOf(json);
+  // The page's heading is what the pupil reads first: never a word to find.
+  const std::string heading = EscapedHtml(GivesAWayAGap(title) ? Cp437("Exercice à trous") : title);
   const std::string fields[][2] = {
-      {"@@TITRE@@", EscapedHtml(title)},
+      {"@@TITRE@@", heading},
       {"@@CLE@@", std::to_string(key)},
       {"@@DONNEES@@", Scrambled(json, key)},
   };

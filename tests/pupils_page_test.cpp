@@ -141,6 +141,24 @@ TEST_F(PupilsPageTest, TheTitleIsEscaped) {
     EXPECT_EQ(page.find(ref), std::string::npos) << ref;
 }
 
+TEST_F(PupilsPageTest, TheHeadingNeverShowsAWordToFind) {
+  SetLine(1, "Le chat noir et la souris.", "        x");
+  Lines(kPageLines);
+  const std::array<std::pair<const char*, const char*>, 6> cases = {{
+      {"Fable", "Fable"},
+      {"Chat", "Exercice \xC3\xA0 trous"},       // a gap word
+      {"Le chat", "Exercice \xC3\xA0 trous"},
+      {"Noir", "Noir"},                         // shown, not to find
+      {"Souris3", "Exercice \xC3\xA0 trous"},    // a gap word of four letters or more inside it
+      {"Lechien", "Lechien"},
+  }};
+  for (const auto& [title, heading] : cases) {
+    const std::string page = BuildPupilsPage(title);
+    EXPECT_NE(page.find("<h1>" + std::string(heading) + "</h1>"), std::string::npos) << title;
+    EXPECT_NE(page.find("<title>" + std::string(heading) + "</title>"), std::string::npos) << title;
+  }
+}
+
 TEST_F(PupilsPageTest, EveryCharacterTheFilesKeep) {
   // The 104 characters in two lines, each marked and unmarked by turns.
   std::string chars(TextFileChars);
@@ -228,7 +246,9 @@ TEST_F(PageCommandTest, WritesThePageBesideTheExercise) {
   EXPECT_EQ(r.out, "sous/fable.html\n");
   EXPECT_EQ(r.err, "");
   const std::string page = folder_.Read("sous/fable.html");
-  EXPECT_NE(page.find("<title>FABLE.LXX (FABLE.LXO)</title>"), std::string::npos);
+  // Headed by the text's name as a pupil reads it, not by file names.
+  EXPECT_NE(page.find("<title>Fable</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Fable</h1>"), std::string::npos);
   EXPECT_NE(RulesOf(page).find("\"symbolScreen\":true,\"letterGroups\":true,\"placedWord\":true"), std::string::npos);
   // The words to find are not in the source; the shown one may be.
   for (const char* word : {"chien", "renard", "corbeau"}) EXPECT_EQ(Lower(page).find(word), std::string::npos) << word;
