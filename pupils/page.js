@@ -181,7 +181,9 @@
   // Scrolls the least that shows el, above the proposal bar kept at the
   // bottom of the view.
   function bringIntoView(el) {
-    if (el) el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    if (!el) return;
+    clearOfBar();
+    el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
 
   function chosenText() {
@@ -475,12 +477,12 @@
 
   // The proposal bar stays at the bottom of the view: a gap brought into
   // view is kept clear of it.
-  const bar = $('commandes');
   function clearOfBar() {
+    const bar = $('commandes');
     const sticky = getComputedStyle(bar).position === 'sticky';
     document.documentElement.style.scrollPaddingBottom = sticky ? bar.offsetHeight + 8 + 'px' : '';
   }
-  if (typeof ResizeObserver === 'function') new ResizeObserver(clearOfBar).observe(bar);
+  if (typeof ResizeObserver === 'function') new ResizeObserver(clearOfBar).observe($('commandes'));
 
   $('consigne').textContent = instructions();
   buildText();
