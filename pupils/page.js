@@ -180,10 +180,16 @@
 
   // Scrolls the least that shows el, above the proposal bar kept at the
   // bottom of the view.
+  // (Not scrollIntoView with a scroll padding: the browser would apply the
+  // padding to the field's caret too, and scroll the page at every letter.)
   function bringIntoView(el) {
     if (!el) return;
-    clearOfBar();
-    el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const bar = $('commandes');
+    const bottom = getComputedStyle(bar).position === 'sticky' ? bar.getBoundingClientRect().top : window.innerHeight;
+    const r = el.getBoundingClientRect();
+    const margin = 8;
+    if (r.top < margin) window.scrollBy(0, r.top - margin);
+    else if (r.bottom > bottom - margin) window.scrollBy(0, Math.min(r.top - margin, r.bottom - bottom + margin));
   }
 
   function chosenText() {
@@ -474,15 +480,6 @@
     const el = event.target.closest('.trou');
     if (el && rules.placedWord && ex.phase === X.WORK && ex.selected !== Number(el.dataset.g)) choose(Number(el.dataset.g), false);
   });
-
-  // The proposal bar stays at the bottom of the view: a gap brought into
-  // view is kept clear of it.
-  function clearOfBar() {
-    const bar = $('commandes');
-    const sticky = getComputedStyle(bar).position === 'sticky';
-    document.documentElement.style.scrollPaddingBottom = sticky ? bar.offsetHeight + 8 + 'px' : '';
-  }
-  if (typeof ResizeObserver === 'function') new ResizeObserver(clearOfBar).observe($('commandes'));
 
   $('consigne').textContent = instructions();
   buildText();

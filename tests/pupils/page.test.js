@@ -349,6 +349,9 @@ for (const viewport of [DESKTOP_800, PHONE_390]) {
       assert.ok(await inView(page.locator('#texte .ligne').first()));
       assert.ok(await inView(page.locator('#proposition')), 'the field is in reach');
       assert.equal(await focused(page), 'proposition');
+      // Typing in the field moves nothing.
+      await page.keyboard.type('abc');
+      assert.equal(await page.evaluate(() => window.scrollY), 0);
       const cases = [
         // [typed, what the pupil reads by the field, proposals counted after it]
         ['xyzzy', '« xyzzy » : rien de nouveau dans le texte.', 1],
