@@ -727,11 +727,17 @@ void Renderer::Render(const Display& d, std::string& out) {
   bool dirty[kRows];
   bool changed = false;
   constexpr std::size_t kRowBytes = kColumns * 2;
+  bool rawChanged[kRows];
+  bool anyRaw = false;
   for (int r = 0; r < kRows; ++r) {
+    rawChanged[r] = !rawKnown_ || std::memcmp(d.cells + r * kRowBytes, &raw_[r * kRowBytes], kRowBytes) != 0;
+    anyRaw = anyRaw || rawChanged[r];
+  }
+  for (int r = 0; r < kRows && anyRaw; ++r) {
     const uint8_t* cells = d.cells + r * kRowBytes;
     Look* w = want + r * kColumns;
     const Look* have = &m_.cells[r * kColumns];
-    if (rawKnown_ && std::memcmp(cells, &raw_[r * kRowBytes], kRowBytes) == 0) {
+    if (!rawChanged[r]) {
       std::memcpy(w, have, kColumns * sizeof(Look));
       dirty[r] = false;
       continue;

@@ -638,15 +638,16 @@ void TerminalBackend::Poll(int waitMs) {
   // While keys are still queued the program is catching up (a paste):
   // showing every intermediate screen would only make it lag. A wait always
   // shows the screen first.
-  if (waitMs != 0 || InputIdle() || MonotonicMs() - s.lastPresentMs >= 50) Present();
   // A look that does not ask the terminal is one made a moment sooner: the
   // program's polling loops look a few times and then wait, and the wait
-  // takes in whatever came. Only a long run of looks asks the terminal, and
-  // every look of a timed loop (steps owed), whose wait is its next step.
-  if (waitMs == 0 && s.owedMs == 0 && s.unaskedLooks < kUnaskedLooks) {
+  // shows the screen and takes in whatever came. Only a long run of looks
+  // asks the terminal, and every look of a timed loop (steps owed, its next
+  // step its wait) or of a program catching up on queued input.
+  if (waitMs == 0 && s.owedMs == 0 && s.unaskedLooks < kUnaskedLooks && InputIdle()) {
     ++s.unaskedLooks;
     return;
   }
+  if (waitMs != 0 || InputIdle() || MonotonicMs() - s.lastPresentMs >= 50) Present();
   // A wait for input comes after the steps before it, as on the machine.
   if (waitMs != 0 && s.owedMs > 0) {
     int owed = std::exchange(s.owedMs, 0);
