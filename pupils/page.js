@@ -24,7 +24,9 @@
   }
 
   const data = decode();
-  const SEPARATORS = data.separators || X.SEPARATORS;
+  // With the blank, what stands between words in the teacher's files; the
+  // program hands them over with the text.
+  const SEPARATORS = data.separators;
   const CLASS = SEPARATORS.replace(/[-\\\]^]/g, '\\$&');
   // A run of shown text cut into words and runs of blanks and punctuation.
   const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
