@@ -30,6 +30,7 @@
   const data = decode();
   const rules = data.rules;
   const ex = X.createExercise(data);
+  const kept = window.LacunierKeep.attach(ex, $('donnees').dataset.cle, announce);
   const texte = $('texte');
   const input = $('proposition');
   const gapParts = data.words.map(() => []);  // the elements of each gap
@@ -234,6 +235,7 @@
       ['Propositions sans résultat', String(r.misses)],
       ['Consultations', String(r.consultations)],
       ['Temps', clock(r.seconds)],
+      ['Score', kept.score(r) + ' sur 100'],
     ];
     const dl = $('resultats');
     dl.textContent = '';
@@ -279,6 +281,7 @@
       announce('Consultation du texte : ' + plural(rules.consultSeconds, 'seconde', 'secondes') + '. Échap pour reprendre.');
     } else {
       const r = drawResults(now);
+      kept.ended(r, now);
       $('fin').focus();
       announce('Exercice terminé. ' + plural(r.found, 'mot trouvé', 'mots trouvés') + ' sur ' + r.total + '.');
     }

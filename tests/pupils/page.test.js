@@ -154,13 +154,18 @@ test('découverte, symbols, whole words: timed reading, consultations running ou
     // The end.
     assert.equal(await page.locator('#fin').isVisible(), true);
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '4 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '1', Temps: '1:03',
+      'Mots trouvés': '4 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '1', Temps: '1:03', Score: '80 sur 100',
     });
     assert.equal(await page.locator('#texte .trou.trouve').count(), 4);
     assert.match(await page.locator('#annonce').innerText(), /Exercice terminé. 4 mots trouvés sur 4/);
-    // Recommencer: from the reading again.
-    await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'recommencer');
+    // The end's commands in Tab order: the name, the sheet, the file, then
+    // Recommencer, from the reading again.
+    const order = [];
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await focused(page));
+    }
+    assert.deepEqual(order, ['nom', 'imprimer', 'enregistrer', 'recommencer']);
     await page.keyboard.press('Enter');
     assert.equal(await page.locator('#lecture').isVisible(), true);
     assert.match(await page.locator('#etat').innerText(), /Mots trouvés : 0 \/ 4/);
@@ -206,7 +211,7 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     await page.locator('#abandonner').click();
     await page.locator('#confirmer-oui').click();
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '2 sur 4', Propositions: '3', 'Propositions sans résultat': '0', Consultations: '0', Temps: '0:00',
+      'Mots trouvés': '2 sur 4', Propositions: '3', 'Propositions sans résultat': '0', Consultations: '0', Temps: '0:00', Score: '50 sur 100',
     });
     // The whole text; a screen reader hears which words were missed.
     assert.deepEqual(await gapTexts(page), ['Le', 'chat (manqué)', 'le (manqué)', 'chien']);
@@ -249,7 +254,7 @@ test('mot placé, symbols, whole words: "Commencer", gaps chosen with Tab and ar
     await propose(page, 'chat');
     assert.equal(await page.locator('#fin').isVisible(), true);
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '4 sur 4', Propositions: '5', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00',
+      'Mots trouvés': '4 sur 4', Propositions: '5', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00', Score: '80 sur 100',
     });
     assert.equal(await page.locator('#consulter').isVisible(), false);
   });
