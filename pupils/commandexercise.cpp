@@ -150,14 +150,19 @@ int WriteCommandOutput(const char* output, const std::string& folder, std::strin
     if (!path.ends_with('/')) path += '/';
     path += defaultName;
   }
+  if (!WriteOutputFile(path, bytes)) return 1;
+  std::puts(path.c_str());
+  return 0;
+}
+
+bool WriteOutputFile(const std::string& path, std::string_view bytes) {
   if (IsProgramFileName(path)) {
     Complain("\"" + path + "\" est un fichier de LACUNIER : la page ne le remplace pas.");
-    return 1;
+    return false;
   }
   if (int error = WriteHostFile(path, bytes); error != kDosOk) {
     Complain(WritingComplaint(path, error));
-    return 1;
+    return false;
   }
-  std::puts(path.c_str());
-  return 0;
+  return true;
 }

@@ -152,9 +152,13 @@ uint32_t KeyOf(std::string_view bytes) {
   return h == 0 ? 1 : h;
 }
 
-std::string EscapedHtml(std::string_view cp437) {
+}  // namespace
+
+std::string EscapedHtml(std::string_view cp437) { return EscapedUtf8Html(Cp437ToUtf8(cp437)); }
+
+std::string EscapedUtf8Html(std::string_view utf8) {
   std::string out;
-  for (char c : Cp437ToUtf8(cp437)) {
+  for (char c : utf8) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -166,8 +170,6 @@ std::string EscapedHtml(std::string_view cp437) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string BuildPupilsPage(std::string_view title) {
   // The exercise sheet's lines: the document flattened as the editor gets

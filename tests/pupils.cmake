@@ -6,6 +6,8 @@ find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
   add_test(NAME pupils_page_logic
            COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_SOURCE_DIR}/pupils/exercise.test.js)
+  add_test(NAME pupils_platform_logic
+           COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_SOURCE_DIR}/pupils/platform.test.js)
   add_test(NAME pupils_page_in_chromium
            COMMAND ${NODE_EXECUTABLE} --test ${CMAKE_CURRENT_SOURCE_DIR}/pupils/page.test.js)
   set_tests_properties(pupils_page_in_chromium PROPERTIES
