@@ -79,7 +79,7 @@ std::string Duration(int seconds) {
 ResultFile ReadResultFile(std::string_view bytes, PupilResult& out) {
   JsonValue s;
   // A JSON object that names one of our exercises, cut or spoilt since.
-  const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+  const std::size_t start = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
   const bool mentionsUs = start != std::string_view::npos && bytes[start] == '{' &&
                           bytes.find(kExercisePrefix) != std::string_view::npos;
   if (!ParseJson(bytes, s)) return mentionsUs ? ResultFile::Damaged : ResultFile::Foreign;

@@ -52,6 +52,13 @@ function writeExerciseFiles(dir, name, lines, shown, code) {
   return exercise;
 }
 
+// The rules code: screen, groups, reading, consultations, reading tens,
+// consultation seconds - 1, principle.
+function code({ symbols, groups, reading, consultations = 0, tens = 0, seconds = 1, placed }) {
+  return (symbols ? '2' : '1') + (groups ? '1' : '2') + (reading ? '1' : '2') +
+    consultations + tens + (seconds - 1) + (placed ? '1' : '2');
+}
+
 // Runs the program on a command line; what it printed (the path written).
 function lacunier(...args) {
   return execFileSync(BINARY, args, { encoding: 'utf8' }).trim();
@@ -62,4 +69,4 @@ function writeExercise(dir, name, lines, shown, code) {
 }
 
 
-module.exports = { KEPT, BINARY, writeExercise, writeExerciseFiles, lacunier };
+module.exports = { KEPT, BINARY, code, writeExercise, writeExerciseFiles, lacunier };

@@ -25,14 +25,7 @@ const SHOTS = process.env.LACUNIER_SCREENSHOTS || path.join(os.tmpdir(), 'lacuni
 const PHONE = { width: 360, height: 740 };
 const DESKTOP = { width: 1280, height: 900 };
 
-const { KEPT, writeExercise } = require('./files.js');
-
-// The rules code: screen, groups, reading, consultations, reading tens,
-// consultation seconds - 1, principle.
-function code({ symbols, groups, reading, consultations = 0, tens = 0, seconds = 1, placed }) {
-  return (symbols ? '2' : '1') + (groups ? '1' : '2') + (reading ? '1' : '2') +
-    consultations + tens + (seconds - 1) + (placed ? '1' : '2');
-}
+const { KEPT, code, writeExercise } = require('./files.js');
 
 // "Le chat et le chien." with "et" shown: gaps le, chat, le, chien.
 const SHORT = ['Le chat et le chien.', '', 'Où est la souris ?'];
