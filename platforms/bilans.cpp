@@ -87,7 +87,7 @@ ResultFile ReadResultFile(std::string_view bytes, PupilResult& out) {
   std::string object;
   if (!Text(s.At({"verb", "id"}), verb) || verb != kVerb || !Text(s.At({"object", "id"}), object) ||
       !object.starts_with(kExercisePrefix))
-    return mentionsUs ? ResultFile::Damaged : ResultFile::Foreign;
+    return ResultFile::Foreign;
 
   PupilResult r;
   std::string timestamp;
