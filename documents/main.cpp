@@ -10,6 +10,7 @@
 #include "platforms/bilans.h"
 #include "platforms/scorm.h"
 #include "platforms/site.h"
+#include "platforms/platformcommand.h"
 #include "pupils/pagecommand.h"
 
 namespace {
@@ -21,6 +22,8 @@ const char kHelp[] =
     "        lacunier --scorm EXERCICE [SORTIE]\n"
     "        lacunier --site DOSSIER [SORTIE]\n"
     "        lacunier --bilans DOSSIER [SORTIE]\n"
+    "        lacunier --moodle EXERCICE [SORTIE]\n"
+    "        lacunier --h5p EXERCICE [SORTIE]\n"
     "\n"
     "LACUNIER crée les exercices à trous de LACUNEX. Lancez-le dans le dossier\n"
     "de vos textes : ce dossier est son lecteur C:.\n"
@@ -42,6 +45,11 @@ const char kHelp[] =
     "             rassemble les résultats enregistrés par les élèves (fichiers\n"
     "             .json) en un tableau pour le tableur (par défaut\n"
     "             DOSSIER/bilans.csv)\n"
+    "  --moodle EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en questions Moodle (XML, fable.xml) à importer\n"
+    "             dans la banque de questions\n"
+    "  --h5p EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en contenu H5P « Texte à trous » (fable.h5p)\n"
     "  --help     cette aide\n"
     "  --version  la version\n"
     "\n"
@@ -69,6 +77,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scorm") == 0) return MakeScormPackage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--site") == 0) return MakeClassSite(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--bilans") == 0) return MakeClassResults(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--moodle") == 0) return MakeMoodleQuiz(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--h5p") == 0) return MakeH5pPackage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
       std::puts("lacunier 1.0");
       return 0;

@@ -1,4 +1,5 @@
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 
 #include <algorithm>
 #include <array>
@@ -162,12 +163,12 @@ void DrawEditor(std::string_view lastToken) {
   const int cursor = EditBuffer.cursor;
 
   // Quick cursor moves within the display line of the last full update.
-  if (lastToken == "$G$" && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
+  if (lastToken == key::Left && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
       text[cursor] != kHardBreak) {
     GoTo(WhereColumn() - 1, WhereRow());
     return;
   }
-  if (lastToken == "$D$" && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
+  if (lastToken == key::Right && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
     GoTo(WhereColumn() + 1, WhereRow());
     return;
   }

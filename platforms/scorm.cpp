@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
+#include "platforms/sheethtml.h"
 #include "platforms/zip.h"
 #include "pupils/commandexercise.h"
 #include "pupils/pagewriter.h"
@@ -28,7 +30,7 @@ std::string IdentifierOf(const std::string& page) {
 
 std::string ScormManifest(std::string_view title, const std::string& identifier,
                           const std::string& launch) {
-  const std::string name = EscapedHtml(title);
+  const std::string name = EscapedMarkup(Cp437ToUtf8(title));
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<manifest identifier=\"" + identifier + "\" version=\"1.0\"\n"
          "          xmlns=\"http://www.imsproject.org/xsd/imscp_rootv1p1p2\"\n"

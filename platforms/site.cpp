@@ -10,6 +10,7 @@
 #include "console/dos.h"
 #include "console/hostfile.h"
 #include "platforms/commandfolder.h"
+#include "platforms/sheethtml.h"
 #include "pupils/commandexercise.h"
 #include "pupils/pagewriter.h"
 
@@ -77,8 +78,8 @@ std::string IndexPage(const std::vector<SitePage>& pages) {
   } else {
     html += "<ul>\n";
     for (const SitePage& p : pages) {
-      html += "<li><a href=\"" + LinkTo(p.file) + "\">" + EscapedHtml(p.title) + "</a>\n<p>" +
-              EscapedUtf8Html(p.rules) + "</p></li>\n";
+      html += "<li><a href=\"" + LinkTo(p.file) + "\">" + EscapedMarkup(Cp437ToUtf8(p.title)) + "</a>\n<p>" +
+              EscapedMarkup(p.rules) + "</p></li>\n";
     }
     html += "</ul>\n";
   }

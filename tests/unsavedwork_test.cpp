@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/mainloop.h"
 #include "support/host_folder.h"
 #include "support/program_run.h"
