@@ -59,14 +59,13 @@
       announce('Résultat enregistré : ' + file + '.');
     }
 
+    // Only "Imprimer" prints the results sheet; the browser's own printing
+    // gives the end screen as the pupil sees it, text included.
     $('imprimer').addEventListener('click', () => {
       fillSheet();
       window.print();
     });
     $('enregistrer').addEventListener('click', save);
-    window.addEventListener('beforeprint', () => {
-      if (last && !$('fin').hidden) fillSheet();
-    });
     window.addEventListener('afterprint', () => document.body.classList.remove('feuille-resultats'));
 
     // The end: the first one goes to the platform; the others stay on the page.

@@ -273,7 +273,8 @@ test('in the SCORM runtime, découverte: played to the end, the score, status an
     await propose(frame, 'loup');
     await frame.locator('#abandonner').click();
     await frame.locator('#confirmer-oui').click();
-    assert.equal((await figures(frame)).Score, '0 sur 100');
+    // The end screen keeps the first try's figures; the platform, its result.
+    assert.equal((await figures(frame)).Score, '80 sur 100');
     assert.match(await frame.locator('#transmission').innerText(), /premier essai/);
     await page.evaluate(() => document.getElementById('sco').remove());
     assert.equal((await calls(page)).length, END_CALLS.length);
