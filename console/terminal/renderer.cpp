@@ -602,8 +602,9 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   bool bestRight = false;
   for (int n = 1; n <= std::min(8, l - f - 1); ++n) {
     int right = 0, left = 0;
-    for (int c = f + n; c <= l; ++c) right += want[c] == have[c - n] && want[c] != have[c];
-    for (int c = f; c <= l - n; ++c) left += want[c] == have[c + n] && want[c] != have[c];
+    // Without branches, so that the compiler counts many cells at once.
+    for (int c = f + n; c <= l; ++c) right += (want[c] == have[c - n]) & (want[c] != have[c]);
+    for (int c = f; c <= l - n; ++c) left += (want[c] == have[c + n]) & (want[c] != have[c]);
     if (right > bestGain) bestGain = right, bestN = n, bestRight = true;
     if (left > bestGain) bestGain = left, bestN = n, bestRight = false;
   }
