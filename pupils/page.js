@@ -203,6 +203,7 @@
   function choose(g, focusGap) {
     const before = ex.selected;
     if (!ex.select(g)) return false;
+    keep();
     drawGaps(before >= 0 && before !== g ? [before, g] : [g]);
     if (focusGap) gapParts[g][0].focus();
     else {
