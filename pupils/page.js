@@ -270,10 +270,7 @@
     const essai = $('essai');
     essai.hidden = !later;
     if (later) {
-      const t = ex.results(now);
-      essai.textContent = 'Cet essai (le ' + ex.tries + "e) : " + t.found + ' sur ' + t.total + ', ' +
-        plural(t.proposals, 'proposition', 'propositions') + ', ' + t.misses + ' sans résultat, ' + clock(t.seconds) +
-        '. Seul le premier essai compte.';
+      essai.textContent = W.laterTry(ex.tries, ex.results(now), clock);
     }
     return r;
   }
