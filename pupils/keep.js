@@ -71,7 +71,8 @@
 
     // The end: the first one goes to the platform; the others stay on the page.
     function ended(r, now) {
-      last = { r, date: new Date(now) };
+      // The figures are the first try's, and so is their date.
+      last = { r, date: last ? last.date : new Date(now) };
       const told = $('transmission');
       told.hidden = !platform.active;
       if (!platform.active) return;

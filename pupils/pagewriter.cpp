@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "documents/textfile.h"
@@ -24,12 +25,33 @@ bool IsWordChar(char c) {
 void AppendJsonString(std::string& out, std::string_view cp437) { AppendJsonUtf8(out, Cp437ToUtf8(cp437)); }
 
 // The exercise as the page's script reads it:
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+// Whether the title would give a word to find away: one of its words is one,
+// or a word of four letters or more stands inside it ("LECHAT" for "chat").
+bool GivesAWayAGap(std::string_view title, const std::vector<std::string>& words) {
+  const std::string low = LowerAscii(title);
+  for (const std::string& word : words) {
+    const std::string gap = LowerAscii(word);
+    for (std::size_t at = low.find(gap); at != std::string::npos; at = low.find(gap, at + 1)) {
+      const bool starts = at == 0 || !IsWordChar(low[at - 1]);
+      const bool ends = at + gap.size() == low.size() || !IsWordChar(low[at + gap.size()]);
+      if ((starts && ends) || gap.size() >= 4) return true;
+    }
+  }
+  return false;
+}
+
 //   {"rules": {...}, "separators": "...", "words": [gap words],
 //    "pages": [[line, ...], ...]}
 // the separators being what stands between words (the blank first), so that
 // the page cuts words as the program does; each line as LayOutSheet gives it.
-std::string ExerciseJson() {
-  const SheetLayout sheet = LayOutSheet();
+std::string ExerciseJson(const SheetLayout& sheet) {
   std::string json = "{\"rules\":{\"symbolScreen\":";
   const RulesRecord& r = ExerciseRules;
   auto flag = [](bool b) { return b ? "true" : "false"; };
@@ -169,11 +191,14 @@ SheetLayout LayOutSheet() {
 }
 
 std::string BuildPupilsPage(std::string_view title) {
-  const std::string json = ExerciseJson();
+  const SheetLayout sheet = LayOutSheet();
+  const std::string json = ExerciseJson(sheet);
 
   const uint32_t key = KeyOf(json);
+  // The page's heading is what the pupil reads first: never a word to find.
+  const std::string heading = EscapedHtml(GivesAWayAGap(title, sheet.words) ? Cp437("Exercice à trous") : title);
   const std::string fields[][2] = {
-      {"@@TITRE@@", EscapedHtml(title)},
+      {"@@TITRE@@", heading},
       {"@@CLE@@", std::to_string(key)},
       {"@@DONNEES@@", Scrambled(json, key)},
   };

@@ -31,7 +31,8 @@ struct SheetLayout {
 SheetLayout LayOutSheet();
 
 // The page for the document in the text store, its marks and ExerciseRules,
-// titled `title` (code page 437). The text is laid out in the exercise
+// titled `title` (code page 437; "Exercice à trous" instead when the title
+// would show a word to find). The text is laid out in the exercise
 // sheet's display lines; it travels scrambled, so that reading the page's
 // source does not give the words to find away at a glance.
 std::string BuildPupilsPage(std::string_view title);

@@ -1,7 +1,8 @@
 # The pupils' page: its writer, and its web files made into one template
 # inside the program at build time.
 set(pupils_web ${CMAKE_SOURCE_DIR}/pupils/page.html ${CMAKE_SOURCE_DIR}/pupils/page.css
-               ${CMAKE_SOURCE_DIR}/pupils/exercise.js ${CMAKE_SOURCE_DIR}/pupils/page.js
+               ${CMAKE_SOURCE_DIR}/pupils/exercise.js ${CMAKE_SOURCE_DIR}/pupils/wording.js
+               ${CMAKE_SOURCE_DIR}/pupils/page.js
                ${CMAKE_SOURCE_DIR}/pupils/platform.js ${CMAKE_SOURCE_DIR}/pupils/results.js ${CMAKE_SOURCE_DIR}/pupils/keep.js
                ${CMAKE_SOURCE_DIR}/pupils/sheet.css)
 set(pupils_template ${CMAKE_BINARY_DIR}/pupils/pagetemplate.cpp)
