@@ -168,7 +168,8 @@ bool SameSource(const DrawnRow& a, const DrawnRow& b) {
 void DrawRow(int row, const ViewLine* line, int low, int high) {
   // Only on the whole screen as the window are the row's cells where the
   // record says.
-  if (WindowLeft() != 1 || WindowTop() != 1 || row < 1 || row > kScreenRows || EditorWindow.left < 1 ||
+  const TextWindow window = CurrentWindow();
+  if (window.left != 1 || window.top != 1 || row < 1 || row > kScreenRows || EditorWindow.left < 1 ||
       EditorWindow.left + EditorWindow.width - 1 > kScreenColumns) {
     if (line) {
       DrawViewLine(*line, row, low, high);
