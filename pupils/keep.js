@@ -49,7 +49,7 @@
       const statement = R.statement(last.r, {
         name, title, key, homePage: location.href.split(/[?#]/)[0], date: last.date, completed: true,
       });
-      const file = R.fileName(title.split(/[ .]/)[0], name);
+      const file = R.fileName(title, name);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([JSON.stringify(statement, null, 2) + '\n'], { type: 'application/json' }));
       link.download = file;
@@ -59,14 +59,13 @@
       announce('Résultat enregistré : ' + file + '.');
     }
 
+    // Only "Imprimer" prints the sheet; the browser's own printing prints the
+    // page as it stands.
     $('imprimer').addEventListener('click', () => {
       fillSheet();
       window.print();
     });
     $('enregistrer').addEventListener('click', save);
-    window.addEventListener('beforeprint', () => {
-      if (last && !$('fin').hidden) fillSheet();
-    });
     window.addEventListener('afterprint', () => document.body.classList.remove('feuille-resultats'));
 
     // The end: the first one goes to the platform; the others stay on the page.

@@ -555,7 +555,7 @@ test('printed, the exercise is as the pupil sees it, never the answers before th
     await page.locator('#abandonner').click();
     await page.locator('#confirmer-oui').click();
     const first = await figures(page);
-    assert.deepEqual(first, { 'Mots trouvés': '1 sur 4', Propositions: '1', 'Propositions sans résultat': '0', Consultations: '1', Temps: '0:00' });
+    assert.deepEqual(first, { 'Mots trouvés': '1 sur 4', Propositions: '1', 'Propositions sans résultat': '0', Consultations: '1', Temps: '0:00', Score: '25 sur 100' });
     paper = await printed(t, page);
     if (paper !== null) {
       assert.match(paper, /chien/, 'at the end the whole text');
