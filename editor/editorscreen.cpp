@@ -1,4 +1,5 @@
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 
 #include <algorithm>
 #include <array>
@@ -167,7 +168,8 @@ bool SameSource(const DrawnRow& a, const DrawnRow& b) {
 void DrawRow(int row, const ViewLine* line, int low, int high) {
   // Only on the whole screen as the window are the row's cells where the
   // record says.
-  if (WindowLeft() != 1 || WindowTop() != 1 || row < 1 || row > kScreenRows || EditorWindow.left < 1 ||
+  const TextWindow window = CurrentWindow();
+  if (window.left != 1 || window.top != 1 || row < 1 || row > kScreenRows || EditorWindow.left < 1 ||
       EditorWindow.left + EditorWindow.width - 1 > kScreenColumns) {
     if (line) {
       DrawViewLine(*line, row, low, high);
@@ -239,12 +241,12 @@ void DrawEditor(std::string_view lastToken) {
   const int cursor = EditBuffer.cursor;
 
   // Quick cursor moves within the display line of the last full update.
-  if (lastToken == "$G$" && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
+  if (lastToken == key::Left && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
       text[cursor] != kHardBreak) {
     GoTo(WhereColumn() - 1, WhereRow());
     return;
   }
-  if (lastToken == "$D$" && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
+  if (lastToken == key::Right && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
     GoTo(WhereColumn() + 1, WhereRow());
     return;
   }
