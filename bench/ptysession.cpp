@@ -351,6 +351,37 @@ Session EditingSession() {
   return s;
 }
 
+// The fable's first four lines, a typo put right at once with Backspace.
+void FableOpening(Session& s) {
+  s.Line(U"Un corbeau, perché sur un arbre, tenait en son bec un fromage.");
+  s.Type(U"Le renard, attiré par l'odue").Keys("Backspace", VTERM_KEY_BACKSPACE, 2);
+  s.Line(U"eur, lui tint à peu près ce langage :");
+  s.Line(U"Hé ! bonjour, monsieur du Corbeau. Que vous êtes joli !");
+  s.Line(U"Que vous me semblez beau ! Sans mentir, si votre ramage");
+}
+
+// "joli", up lines above, becomes "beau"; back to the end of the text.
+void JoliBecomesBeau(Session& s, int up) {
+  s.Keys("Up", VTERM_KEY_UP, up).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 2);
+  s.Keys("Backspace", VTERM_KEY_BACKSPACE, 4).Type(U"beau");
+  s.Keys("Down", VTERM_KEY_DOWN, up).Keys("End", VTERM_KEY_END, 1);
+}
+
+// The rest after "se rapporte ...": a typo, and the doubled "le" three lines
+// up taken out with Del.
+void FableClosing(Session& s) {
+  s.Type(U"de ces bois. A ces mots le corbeau ne se snet").Keys("Backspace", VTERM_KEY_BACKSPACE, 3);
+  s.Line(U"ent pas de joie ;");
+  s.Line(U"et pour montrer sa belle voix, il ouvre un large bec,");
+  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 19);
+  s.Keys("Del", VTERM_KEY_DEL, 3);
+  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Line(U"laisse tomber sa proie. Le renard s'en saisit, et dit :");
+  s.Type(U"Mon bon monsieur, sachez que");
+}
+
+constexpr std::u32string_view kFableFifthLine = U"se rapporte à votre plumage, vous êtes le le phénix des hôtes";
+
 // A teacher typing a passage into the text: 500 characters in lines of about
 // 60, accents included, with what a typist does on the way: a typo put right
 // at once with Backspace, a word changed two lines up, a doubled word taken
@@ -359,25 +390,10 @@ Session TypingSession() {
   Session s{"typing", {}};
   s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 2).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
   s.Keys("Enter", VTERM_KEY_ENTER, 1);
-  s.Line(U"Un corbeau, perché sur un arbre, tenait en son bec un fromage.");
-  s.Type(U"Le renard, attiré par l'odue").Keys("Backspace", VTERM_KEY_BACKSPACE, 2);
-  s.Line(U"eur, lui tint à peu près ce langage :");
-  s.Line(U"Hé ! bonjour, monsieur du Corbeau. Que vous êtes joli !");
-  s.Line(U"Que vous me semblez beau ! Sans mentir, si votre ramage");
-  s.Line(U"se rapporte à votre plumage, vous êtes le le phénix des hôtes");
-  // "joli" three lines up becomes "beau".
-  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 2);
-  s.Keys("Backspace", VTERM_KEY_BACKSPACE, 4).Type(U"beau");
-  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
-  s.Type(U"de ces bois. A ces mots le corbeau ne se snet").Keys("Backspace", VTERM_KEY_BACKSPACE, 3);
-  s.Line(U"ent pas de joie ;");
-  s.Line(U"et pour montrer sa belle voix, il ouvre un large bec,");
-  // The doubled "le" three lines up.
-  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 19);
-  s.Keys("Del", VTERM_KEY_DEL, 3);
-  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
-  s.Line(U"laisse tomber sa proie. Le renard s'en saisit, et dit :");
-  s.Type(U"Mon bon monsieur, sachez que");
+  FableOpening(s);
+  s.Line(kFableFifthLine);
+  JoliBecomesBeau(s, 3);
+  FableClosing(s);
   return s;
 }
 
@@ -390,31 +406,16 @@ Session HeavySession() {
   Session s{"typing-heavy", {}};
   s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 2).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
   s.Keys("Enter", VTERM_KEY_ENTER, 1);
-  s.Line(U"Un corbeau, perché sur un arbre, tenait en son bec un fromage.");
-  s.Type(U"Le renard, attiré par l'odue").Keys("Backspace", VTERM_KEY_BACKSPACE, 2);
-  s.Line(U"eur, lui tint à peu près ce langage :");
-  s.Line(U"Hé ! bonjour, monsieur du Corbeau. Que vous êtes joli !");
-  s.Line(U"Que vous me semblez beau ! Sans mentir, si votre ramage");
-  // "joli" two lines up becomes "beau".
-  s.Keys("Up", VTERM_KEY_UP, 2).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 2);
-  s.Keys("Backspace", VTERM_KEY_BACKSPACE, 4).Type(U"beau");
-  s.Keys("Down", VTERM_KEY_DOWN, 2).Keys("End", VTERM_KEY_END, 1);
+  FableOpening(s);
+  JoliBecomesBeau(s, 2);
   // To the second place, by way of the text's start and end.
   s.Keys("PgUp", VTERM_KEY_PAGEUP, 2).Keys("Ctrl+Home", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL);
   s.Keys("Down", VTERM_KEY_DOWN, 4).Keys("End", VTERM_KEY_END, 1).Keys("Home", VTERM_KEY_HOME, 1);
   s.Keys("Ctrl+End", VTERM_KEY_END, 1, VTERM_MOD_CTRL).Keys("Ctrl+Home", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL);
   s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 4).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
   s.Keys("Enter", VTERM_KEY_ENTER, 1);
-  s.Line(U"se rapporte à votre plumage, vous êtes le le phénix des hôtes");
-  s.Type(U"de ces bois. A ces mots le corbeau ne se snet").Keys("Backspace", VTERM_KEY_BACKSPACE, 3);
-  s.Line(U"ent pas de joie ;");
-  s.Line(U"et pour montrer sa belle voix, il ouvre un large bec,");
-  // The doubled "le" three lines up.
-  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 19);
-  s.Keys("Del", VTERM_KEY_DEL, 3);
-  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
-  s.Line(U"laisse tomber sa proie. Le renard s'en saisit, et dit :");
-  s.Type(U"Mon bon monsieur, sachez que");
+  s.Line(kFableFifthLine);
+  FableClosing(s);
   // The passage read over: up through it and back, line by line.
   for (int i = 0; i < 6; ++i) s.Keys("Up", VTERM_KEY_UP, 1).Keys("Home", VTERM_KEY_HOME, 1).Keys("End", VTERM_KEY_END, 1);
   s.Keys("Down", VTERM_KEY_DOWN, 6).Keys("Right", VTERM_KEY_RIGHT, 10).Keys("Left", VTERM_KEY_LEFT, 10);
