@@ -1270,19 +1270,21 @@ std::map<std::string, double> StraceCounts(const std::string& file) {
   return calls;
 }
 
-// Each program on the typing-heavy session at the first pace, and on no keys
-// at all (started, the document shown, saved and quit), under strace: the
-// difference, per key, is what a key costs in system calls.
+// Each program on the typing-heavy session at the first pace, and on one
+// letter (started, the document shown, the letter, saved and quit), under
+// strace: the difference, per key, is what a key costs in system calls.
 int StraceReport(const std::vector<Program>& programs, const Session& heavy) {
   const char* const kCalls[] = {"read", "write", "poll", "ppoll", "pselect6", "select", "ioctl"};
-  std::printf("### System calls per key (strace), typing-heavy session (%zu keys) less a run of no keys, a key every %d ms\n\n",
+  std::printf("### System calls per key (strace), typing-heavy session (%zu keys) less a run of one letter, a key every %d ms\n\n",
               heavy.strokes.size(), gOptions.pacingsMs.front());
   std::printf("| program |");
   for (const char* c : kCalls) std::printf(" %s |", c);
   std::printf("\n|---|");
   for (std::size_t k = 0; k < std::size(kCalls); ++k) std::printf("---|");
   std::printf("\n");
-  const Session none{"none", {}};
+  // One letter, so that there is something to save.
+  Session none{"one letter", {}};
+  none.Type(U"x");
   for (const auto& p : programs) {
     std::map<std::string, double> counted[2];
     for (int k = 0; k < 2; ++k) {
@@ -1292,7 +1294,7 @@ int StraceReport(const std::vector<Program>& programs, const Session& heavy) {
       traced.argv = {gOptions.strace, "-qq", "-c", "-U", "name,calls", "-o", dir + "/strace.txt"};
       traced.argv.insert(traced.argv.end(), p.argv.begin(), p.argv.end());
       Figures f;
-      std::fprintf(stderr, "%s under strace, %s\n", p.name.c_str(), k ? "no keys" : "typing-heavy session");
+      std::fprintf(stderr, "%s under strace, %s\n", p.name.c_str(), k ? "one letter" : "typing-heavy session");
       if (!RunOnce(traced, k ? none : heavy, gOptions.pacingsMs.front(), {}, dir, f)) {
         std::fprintf(stderr, "%s under strace: %s\n", p.name.c_str(), f.error.c_str());
         return 1;
@@ -1302,7 +1304,7 @@ int StraceReport(const std::vector<Program>& programs, const Session& heavy) {
     }
     std::printf("| %s |", p.name.c_str());
     for (const char* c : kCalls)
-      std::printf(" %.2f |", (counted[0][c] - counted[1][c]) / static_cast<double>(heavy.strokes.size()));
+      std::printf(" %.2f |", (counted[0][c] - counted[1][c]) / static_cast<double>(heavy.strokes.size() - 1));
     std::printf("\n");
   }
   return 0;
