@@ -85,6 +85,8 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
 }
 
 bool WriteTextFile(std::string_view path, std::string_view key) {
+  // A first line that would not fit behind the name is refused, never cut.
+  if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
   int lines = std::max(TextStore.LineCount, 1);
