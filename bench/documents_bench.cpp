@@ -11,7 +11,7 @@
 #include "console/scripted/scripted.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "rules/rulesrecord.h"

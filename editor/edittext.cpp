@@ -339,3 +339,15 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   SetFullWindow();
   SetEditorCursor(false, true);
 }
+
+void ClearEditSession() {
+  // Emptied in place: only what was used is written.
+  EditBuffer.text.clear();
+  EditBuffer.attributes.clear();
+  EditBuffer.cursor = EditBuffer.selectionStart = EditBuffer.selectionEnd = EditBuffer.maxLen = 0;
+  Clipboard.text.clear();
+  Clipboard.attributes.clear();
+  FrameTitle.clear();
+  ExerciseMode = false;
+  InvertFlag = false;
+}

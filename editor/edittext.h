@@ -49,3 +49,7 @@ extern void (*PrintTextHook)();
 // is hidden.
 void EditText(int top, int left, int height, int width, std::string_view allowedChars, int maxLen,
               bool& textChanged, bool& marksChanged);
+
+// The edit session as a new run has it: an empty buffer and clipboard, no
+// frame title, the text view.
+void ClearEditSession();

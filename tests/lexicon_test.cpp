@@ -266,15 +266,8 @@ TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
   script.Ext(scan::F3).Ext(scan::F5).Type("articles").Enter().Mark("back").Esc();
   RunResult run = Run([&] {
     OpenName = "FABLE.LXO";
-    for (int page = 1; page == 1 || page <= lastPage; ++page) {
-      ClearPageGrid();
-      loaded = loaded && OpenDocumentFile(page == 1);
-      TextName = OpenName;
-      loaded = loaded && ReadPage(page);
-      CloseDocumentFile();
-      BuildPageLines(page);
-    }
-    TextStore.LineCount = kPageLines * lastPage;
+    TextStore.LineCount = 0;
+    loaded = LoadDocumentPages();
     MarkFromWordListHook = MarkFromWordList;
     EditTextStore(textChanged, marksChanged);
     MarkFromWordListHook = nullptr;

@@ -5,7 +5,7 @@
 #include "console/mouse.h"
 #include "console/scripted/scripted.h"
 #include "documents/document.h"
-#include "documents/message.h"
+#include "program/message.h"
 
 namespace {
 

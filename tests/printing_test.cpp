@@ -17,7 +17,7 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"

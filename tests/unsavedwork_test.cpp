@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "support/host_folder.h"
 #include "support/program_run.h"
 

@@ -1,4 +1,4 @@
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 
 #include "console/backend.h"
 #include "console/console.h"
@@ -6,9 +6,8 @@
 #include "console/dos.h"
 #include "console/mouse.h"
 #include "documents/document.h"
+#include "documents/documentload.h"
 #include "documents/exercisefile.h"
-#include "documents/message.h"
-#include "documents/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
@@ -21,6 +20,8 @@
 #include "editor/printing.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "program/message.h"
+#include "program/savedocument.h"
 #include "rules/rulesrecord.h"
 #include "rules/rulessummary.h"
 #include "screen/pointer.h"
@@ -36,9 +37,8 @@ const std::string_view kMenuDirty =
 const std::string_view kMenuClean =
     " <F3> MODIFIER                                                        <ESC> FIN";
 
-// A document is in memory (loaded, not yet left), and it is in the edit
-// buffer rather than the text store while the editor runs.
-bool DocumentOpen = false;
+// The document is in the edit buffer rather than the text store while the
+// editor runs.
 bool Editing = false;
 
 void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
@@ -47,7 +47,7 @@ void StartUp() {
   ResetProgramState();
   MarkFromWordListHook = MarkFromWordList;
   PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowRules;
+  ShowRulesHook = ShowDocumentRules;
   WorkDir = "";
   PrinterOpen();
   ClearRecordTable();
@@ -117,7 +117,7 @@ bool PlaceDocument(const Str255& chosen) {
 // Reads the document page by page into the text store; false when it could
 // not be read (the teacher has been told).
 bool LoadDocument() {
-  if (!ReadDocumentPages()) return false;
+  if (!LoadDocumentPages()) return false;
   TextChanged = false;
   MarksChanged = false;
   SetTextColour(15);
@@ -175,63 +175,19 @@ void RunMenu() {
 }  // namespace
 
 void ResetProgramState() {
-  ClearTextStore();
-  ClearPageGrid();
-  ClearRecordTable();
-  DocumentDir.clear();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  ExerciseDir.clear();
-  HeaderFolder.clear();
-  IsNewText = false;
-  DocumentTitle.clear();
-  TextChanged = false;
-  MarksChanged = false;
-  lastPage = 0;
+  ClearDocument();
+  ClearEditSession();
   WorkDir.clear();
-  ExerciseRules = RulesRecord();
-  rulesCode.clear();
-  RulesLoaded = false;
-  RulesAttached = false;
-  // Emptied in place: only what was used is written.
-  EditBuffer.text.clear();
-  EditBuffer.attributes.clear();
-  EditBuffer.cursor = EditBuffer.selectionStart = EditBuffer.selectionEnd = EditBuffer.maxLen = 0;
-  Clipboard.text.clear();
-  Clipboard.attributes.clear();
-  FrameTitle.clear();
-  ExerciseMode = false;
-  InvertFlag = false;
   DocumentOpen = false;
   Editing = false;
   ResetPointerState();
   ResetScreenArea();
 }
 
-bool ReadDocumentPages() {
-  int page = 1;
-  lastPage = 0;
-  do {
-    ClearPageGrid();
-    if (!IsNewText) {
-      if (!OpenDocumentFile(page == 1)) return false;
-      TextName = OpenName;
-      bool read = ReadPage(page);
-      CloseDocumentFile();
-      if (!read) return false;
-      ApplyMarkRecords(page);
-    }
-    BuildPageLines(page);
-    ++page;
-    TextStore.LineCount += kPageLines;
-  } while (page <= lastPage);
-  return true;
-}
+bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
 
-bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
+void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
 
-bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }
 
 void PrintAndReport() {
   if (PrintText()) return;
