@@ -10,11 +10,10 @@
 #include "editor/keyreader.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "editor/textchars.h"
 #include "screen/pointer.h"
 #include "screen/screenarea.h"
-
-bool InsertMode = true;
 
 const std::string_view DefaultAllowedChars = TextFileChars;
 
@@ -89,7 +88,7 @@ char TypedMark(char ch, int p, int after) {
 
 // A typed character at p, the cursor's place before the key was read.
 void TypeCharacter(Pass& pass, char typed, int p) {
-  if (ExerciseMode) return;
+  if (Modes.exercise) return;
   const char ch = pass.keepsFileChars ? KeptCharacter(typed) : typed;
   if (ch == 0 || pass.allowed.find(ch) == std::string_view::npos) {
     if (pass.keepsFileChars) Beep();
@@ -100,7 +99,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
     return;
   }
   const int E = EndMarkPosition();
-  if (InsertMode || p == E) {
+  if (Modes.insert || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
     if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
@@ -192,13 +191,13 @@ void Paste(Pass& pass) {
 template <typename Command>
 void Mark(Pass& pass, Command command) {
   static EditString before;
-  const bool inverted = InvertFlag;
+  const bool inverted = Modes.inverted;
   const bool changed = pass.marksChanged;
   if (MeasureStoreHook) before = EditBuffer.attributes;
   command();
   if (!KeepsWithinStore(pass, true)) {
     EditBuffer.attributes = before;
-    InvertFlag = inverted;
+    Modes.inverted = inverted;
     pass.marksChanged = changed;
   }
 }
@@ -212,7 +211,7 @@ void HandleClick(KeyToken& command) {
   PlaceCursor(ClickColumn, ClickRow);
   const bool existed = EditBuffer.selectionStart < EditBuffer.selectionEnd;
   const int cursor = EditBuffer.cursor;
-  if (ExerciseMode && existed && EditBuffer.selectionStart <= cursor && cursor <= EditBuffer.selectionEnd) {
+  if (Modes.exercise && existed && EditBuffer.selectionStart <= cursor && cursor <= EditBuffer.selectionEnd) {
     command = key::F8;
     while (ButtonMask() != 0) {
     }
@@ -235,7 +234,7 @@ void HandleClick(KeyToken& command) {
   } while (ButtonMask() != 0);
   if (EditBuffer.selectionEnd < EditBuffer.selectionStart)
     std::swap(EditBuffer.selectionStart, EditBuffer.selectionEnd);
-  if (ExerciseMode && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = key::F8;
+  if (Modes.exercise && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = key::F8;
 }
 
 // One command token; p is the cursor before the key.
@@ -246,7 +245,7 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
     pass.warnedTooLong = false;
     return;
   }
-  const bool text = !ExerciseMode;
+  const bool text = !Modes.exercise;
   const int E = EndMarkPosition();
   if (command == key::Backspace) {
     if (text && p > 0 && DeleteRun(pass, p - 1, 1)) EditBuffer.cursor = p - 1;
@@ -261,9 +260,9 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   } else if (command == key::ShiftEnter) {
     if (text) InsertBreak(pass, kPageBreak, p, p);
   } else if (command == key::Ins) {
-    InsertMode = !InsertMode;
+    Modes.insert = !Modes.insert;
   } else if (command == key::F3) {
-    ExerciseMode = !ExerciseMode;
+    Modes.exercise = !Modes.exercise;
   } else if (command == key::F1) {
     PushInverse();
     RunHook(ShowRulesHook);
@@ -311,9 +310,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   EditBuffer.cursor = 0;
   PrepareEditBuffer();
   EditBuffer.maxLen = std::min(maxLen, kTextLimit - width);
-  InsertMode = true;
-  ExerciseMode = false;
-  InvertFlag = false;
+  Modes = EditModes();  // insert, the text view, no inversion
   EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
   SettleMarks(0, EndMarkPosition());
   MeasureStore(pass, true);
@@ -325,7 +322,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
     const int p = EditBuffer.cursor;
     KeyToken token = ReadKeyToken(typeable, key::EditorKeys);
     if (token.size() >= 2 && token[0] == '$') {
-      if (ExerciseMode && token == key::Enter) token = key::F8;
+      if (Modes.exercise && token == key::Enter) token = key::F8;
       if (token == key::Mouse) HandleClick(token);
       RunCommand(pass, token, p);
     } else if (!token.empty()) {
@@ -348,6 +345,6 @@ void ClearEditSession() {
   Clipboard.text.clear();
   Clipboard.attributes.clear();
   FrameTitle.clear();
-  ExerciseMode = false;
-  InvertFlag = false;
+  Modes.exercise = false;
+  Modes.inverted = false;
 }

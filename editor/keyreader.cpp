@@ -3,9 +3,9 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "editor/editorscreen.h"
-#include "editor/edittext.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "screen/pointer.h"
 #include "screen/screenarea.h"
 
@@ -50,7 +50,7 @@ bool Between(int value, int low, int high) { return value >= low && value <= hig
 // absolute column m, or "" between the labels.
 std::string_view LabelToken(int y, int m) {
   for (const key::LabelZone& zone : key::LabelZones) {
-    if (zone.row == y && Between(m, zone.from, zone.to) && !(zone.textViewOnly && ExerciseMode))
+    if (zone.row == y && Between(m, zone.from, zone.to) && !(zone.textViewOnly && Modes.exercise))
       return zone.token;
   }
   return {};
@@ -112,7 +112,7 @@ KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKey
   KeyToken token;
   bool shifted = false;
   while (token.empty()) {
-    SetEditorCursor(true, InsertMode);
+    SetEditorCursor(true, Modes.insert);
     if (MouseEnabled) ShowPointer();
     bool key;
     // The press and where it was, from one query: the drag that follows

@@ -10,6 +10,7 @@
 #include "editor/keyreader.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "screen/pointer.h"
 
 namespace {
@@ -152,10 +153,10 @@ TEST(KeyReader, StatusRowZonesInBothModes) {
     RunScripted(s, [&] {
       MouseStartup();
       EditorWindow = EditorWindowRecord{};
-      ExerciseMode = z.exercise;
+      Modes.exercise = z.exercise;
       reads.push_back({ReadKeyToken("", key::EditorKeys).str(), false, 0, 0});
     });
-    ExerciseMode = false;
+    Modes.exercise = false;
     ASSERT_EQ(reads.size(), 1u) << z.column << "," << z.row;
     EXPECT_EQ(reads[0].token, z.token) << z.column << "," << z.row;
   }

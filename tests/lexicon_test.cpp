@@ -15,6 +15,7 @@
 #include "editor/edittext.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "files/workdir.h"
 #include "support/host_folder.h"
 #include "tests/docfiles.h"
@@ -57,8 +58,8 @@ class WordListTest : public ::testing::Test {
       EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
       PrepareEditBuffer();
       ResetEditorScreen();
-      ExerciseMode = true;
-      InvertFlag = invert;
+      Modes.exercise = true;
+      Modes.inverted = invert;
       for (std::size_t i = 0; i < typed.size(); ++i) MarkFromWordList();
       a.sheet = Sheet();
       const int e = EndMarkPosition();
@@ -213,8 +214,8 @@ TEST_F(WordListTest, ANameThatIsNotThereOrACancelledDialogChangesNothing) {
     EditBuffer.attributes.assign(std::string(7, Unmarked));
     PrepareEditBuffer();
     ResetEditorScreen();
-    ExerciseMode = true;
-    InvertFlag = false;
+    Modes.exercise = true;
+    Modes.inverted = false;
     MarkFromWordList();
     cancelled.sheet = Sheet();
     cancelled.windowRight = CurrentWindow().right;

@@ -17,12 +17,13 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
-#include "program/mainloop.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
+#include "editor/session.h"
+#include "program/mainloop.h"
 #include "support/host_folder.h"
 
 namespace {
@@ -50,7 +51,7 @@ Printout Print(std::string_view title, std::string_view text, bool exercise = fa
   RunResult run = RunScripted(Script(), [&] {
     LoadBuffer(text, marks);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Modes.exercise = exercise;
     PrintText();
   });
   p.bytes = run.printed;
@@ -191,7 +192,7 @@ class SpoolerTest : public ::testing::Test {
   bool PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
     LoadBuffer(text);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Modes.exercise = exercise;
     return PrintText();
   }
   std::vector<std::string> Jobs() const {
@@ -337,7 +338,7 @@ TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
   for (int i = 0; i < 2; ++i) {
     LoadBuffer("Où ?¶");
     FrameTitle = "T";
-    ExerciseMode = false;
+    Modes.exercise = false;
     PrintText();
   }
   SetPrinterDestination(PrinterKind::Memory);
@@ -350,7 +351,7 @@ TEST(PrinterFile, AFileThatCannotBeWrittenIsAPrintoutNotDelivered) {
   SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Modes.exercise = false;
   EXPECT_FALSE(PrintText());
   EXPECT_FALSE(folder.Exists("missing/out.prn"));
   EXPECT_NE(PrinterOpen(), kDosOk);
@@ -408,7 +409,7 @@ TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
   EXPECT_EQ(PrinterOpen(), kDosOk);
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Modes.exercise = false;
   PrintText();
   EXPECT_EQ(folder.Read("env.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
   unsetenv("LACUNIER_PRINTER");

@@ -19,6 +19,7 @@
 #include "console/cp437.h"
 #include "documents/textstore.h"
 #include "editor/editorscreen.h"
+#include "editor/session.h"
 #include "editor_session.h"
 #include "support/keynotation.h"
 
@@ -225,8 +226,8 @@ TEST_P(EditorCases, Run) {
   if (c.before) Edit(Doc(c.before->text), Keys(c.before->keys));
   const std::string doc = Doc(c.text);
   Session e = Edit(doc, c.marks.empty() ? "" : MarkBytes(c.marks), Keys(c.keys), options);
-  const bool insertMode = InsertMode;
-  InsertMode = true;
+  const bool insertMode = Modes.insert;
+  Modes.insert = true;
 
   if (c.out) { EXPECT_EQ(Cp437ToUtf8(e.text), *c.out); }
   if (c.outMarks) { EXPECT_TRUE(MarksMatch(*c.outMarks, e.marks)) << *c.outMarks << " against " << MarkNotation(e.marks); }
@@ -239,7 +240,7 @@ TEST_P(EditorCases, Run) {
   if (c.marksChanged) { EXPECT_EQ(e.marksChanged, *c.marksChanged); }
   if (c.returned) { EXPECT_EQ(e.returned, *c.returned); }
   if (c.insertMode) { EXPECT_EQ(insertMode, *c.insertMode); }
-  if (c.exerciseMode) { EXPECT_EQ(ExerciseMode, *c.exerciseMode); }
+  if (c.exerciseMode) { EXPECT_EQ(Modes.exercise, *c.exerciseMode); }
   if (c.clipboard) { EXPECT_EQ(Cp437ToUtf8(Clipboard.text.view()), *c.clipboard); }
   if (c.clipboardMarks) { EXPECT_EQ(MarkNotation(Clipboard.attributes.view()), *c.clipboardMarks); }
   for (const Cells& cells : c.cells)
