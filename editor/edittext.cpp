@@ -75,6 +75,36 @@ bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
   return false;
 }
 
+// After one character was typed at p, or deleted from p (removed: that
+// character), whether the caller's store would measure the text as before,
+// so that it need not be measured again: the text fitted, the character's
+// paragraph is one line shorter than the window before and after (the store
+// cuts its lines at the window's width, so its lines and pages stay as
+// they were), and no word began or ended there (the marked words are
+// counted by their first letters).
+bool StoreKeepsMeasure(const Pass& pass, int p, char typed, char removed) {
+  if (!MeasureStoreHook || pass.store.firstBeyond >= 0) return false;
+  const EditString& text = EditBuffer.text;
+  const int E = EndMarkPosition();
+  auto isBreak = [](char c) { return c == kHardBreak || c == kPageBreak; };
+  if (isBreak(typed) || isBreak(removed)) return false;
+  const int limit = EditorWindow.width - 2;
+  int start = p, end = typed ? p + 1 : p;
+  while (start > 0 && !isBreak(text[start - 1]) && end - start <= limit) --start;
+  while (end < E && !isBreak(text[end]) && end - start <= limit) ++end;
+  if (end - start + (removed ? 1 : 0) > limit) return false;
+  const bool letterBefore = p > 0 && IsWordLetter(text[p - 1]);
+  if (typed) {
+    // A letter joins the word beside it or starts one with that word's
+    // mark (TypedMark); anything else may cut a word in two.
+    return IsWordLetter(typed) || !(letterBefore && p + 1 < E && IsWordLetter(text[p + 1]));
+  }
+  // A letter that did not start its word; anything else that did not stand
+  // between two letters.
+  if (IsWordLetter(removed)) return letterBefore;
+  return !(letterBefore && p < E && IsWordLetter(text[p]));
+}
+
 // The mark a letter typed at p gets: that of the word it joins, Unmarked for
 // a new word and for anything that stands between words.
 char TypedMark(char ch, int p, int after) {
@@ -102,7 +132,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
   if (Modes.insert || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
-    if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
+    if (!StoreKeepsMeasure(pass, p, ch, 0) && !KeepsWithinStore(pass, !IsWordLetter(ch))) {
       DeletePaired(p, 1);
       return;
     }
@@ -141,7 +171,7 @@ bool DeleteRun(Pass& pass, int p, int count) {
   const std::string text(EditBuffer.text.view().substr(p, count));
   const std::string marks(EditBuffer.attributes.view().substr(p, count));
   DeletePaired(p, count);
-  if (!KeepsWithinStore(pass, false)) {
+  if (!(count == 1 && StoreKeepsMeasure(pass, p, 0, text[0])) && !KeepsWithinStore(pass, false)) {
     InsertPaired(text, marks, p, EditString::kRoom);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,6 +80,21 @@ const std::string kSentence = "Le chat dort. l'école";
 const std::string kSentenceMarkedAfterChat = ".......#.............";  // the space after chat
 const std::string kSentenceLeMarked = "##...................";
 const std::string kWrapped = Many(66, 'a') + " " + Many(10, 'b');
+const std::string kEnds = "abc¶defgh";  // the end mark at 9
+
+// Lines "ligne 01" .. with a paragraph end after each (as bytes: a cursor is
+// counted in them).
+std::string NumberedLines(int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += "ligne " + std::string(i < 10 ? "0" : "") + std::to_string(i) + HB;
+  return text;
+}
+int IndexOf(const std::string& text, std::string_view what) { return static_cast<int>(text.find(what)); }
+int Size(const std::string& text) { return static_cast<int>(text.size()); }
+const std::string kLines40 = NumberedLines(40);
+const std::string kLines50 = NumberedLines(50);
+const std::string kShortPage = NumberedLines(15) + "x" + PB + "suite";
+const std::string kFivePlusPage = NumberedLines(5) + PB + NumberedLines(25);
 
 const std::vector<EditorCase> kCases = {
     // ---- Typing ----
@@ -137,6 +153,70 @@ const std::vector<EditorCase> kCases = {
     {.name = "ALargeLoadedDocumentIsEditedWholeButNotGrown", .text = kLarge,
      .keys = "<C-End>zz<Enter><BS><BS><F3><Left><Enter><Esc>", .out = kLarge.substr(0, kLarge.size() - 2) + "¶",
      .outMarks = MarkAt(kLargeSize - 3, '#'), .bells = 2, .marksChanged = true, .returned = true},
+
+    // ---- Moving ----
+    {.name = "UpOnTheFirstLineGoesToItsStart", .text = kEnds, .keys = "<Right><Right><Up>", .cursor = 0},
+    {.name = "DownOnTheLastLineGoesToTheEndMark", .text = kEnds, .keys = "<Down><Down>", .cursor = 9},
+    {.name = "DownKeepsTheColumn", .text = kEnds, .keys = "<Right><Down>", .cursor = 5},
+    {.name = "LeftAtTheStartStays", .text = kEnds, .keys = "<Left>", .cursor = 0},
+    {.name = "RightAtTheEndMarkStays", .text = kEnds, .keys = "<C-End><Right>", .cursor = 9},
+    {.name = "EndOnTheLastLineGoesToTheEndMark", .text = kEnds, .keys = "<Down><End>", .cursor = 9},
+    {.name = "HomeGoesToTheLinesStart", .text = kEnds, .keys = "<Down><Right><Home>", .cursor = 4},
+    {.name = "TabStopsOnTheEndMark", .text = kEnds, .keys = "<Tab><Tab>", .cursor = 9},
+    {.name = "TabAndShiftTab", .text = kEnds, .keys = "<Tab><S-Tab><Tab><Left>", .cursor = 8},
+    {.name = "ShiftTabStopsAtTheStart", .text = kEnds, .keys = "<C-End><Left><S-Tab>", .cursor = 0},
+    {.name = "CtrlHomeGoesToTheStart", .text = kEnds, .keys = "<Down><C-Home>", .cursor = 0},
+    {.name = "UpFromALongLineToAShortOneStopsOnItsBreak", .text = "ab¶abcdefgh", .keys = "<C-End><Up>", .cursor = 2},
+    {.name = "EndOnALineBrokenAtASpaceStopsOnTheSpace", .text = Many(66, 'a') + "   bbbbbb", .keys = "<End>",
+     .cursor = 66},
+    {.name = "HomeOnTheLineAfterABreakAtASpace", .text = Many(66, 'a') + "   bbbbbb", .keys = "<Down><Home>",
+     .cursor = 67},
+    {.name = "WordRightLandsOnTheWordsLastLetter", .text = "le petit chat", .keys = "<C-Right>", .cursor = 1},
+    {.name = "WordRightTwice", .text = "le petit chat", .keys = "<C-Right*2>", .cursor = 7},
+    {.name = "WordLeftAfterWordRight", .text = "le petit chat", .keys = "<C-Right*2><C-Left>", .cursor = 2},
+    // In a text of up to two characters the only word is the last one.
+    {.name = "WordRightInAnEmptyText", .text = "", .keys = "<C-Right>", .cursor = 0},
+    {.name = "WordRightInAOneLetterText", .text = "a", .keys = "<C-Right>", .cursor = 1},
+    {.name = "WordRightInATwoLetterText", .text = "ab", .keys = "<C-Right>", .cursor = 2},
+    // Before a paragraph end the last word ends on the letter before it.
+    {.name = "WordRightBeforeAParagraphEnd", .text = "le chat¶dort", .keys = "<Right*3><C-Right>", .cursor = 6},
+    {.name = "RightAcrossAPageBreakShowsTheNextPage", .text = "abc♀def", .keys = "<End><Right>", .cursor = 4,
+     .cells = {{6, 5, 8, "def♦"}}},
+    {.name = "LeftAcrossAPageBreakShowsThePageBefore", .text = "abc♀def", .keys = "<End><Right><Left>",
+     .cursor = 3, .cells = {{6, 5, 9, "abc__"}}},
+    {.name = "DownAcrossAPageBreak", .text = "abc♀def", .keys = "<Right><Down>", .cursor = 5,
+     .cells = {{6, 5, 7, "def"}}},
+    {.name = "PageDownWithABreakInTheWindowGoesToTheNextPage", .text = "un¶deux♀trois¶quatre",
+     .keys = "<Right><PgDn>", .cursor = 8, .cells = {{6, 5, 10, "trois¶"}, {7, 5, 12, "quatre♦ "}}},
+    // Line 16 is a short line ending its page: the cursor's column is beyond
+    // it, so the cursor lands on the break, which heads the view.
+    {.name = "PageDownOntoAPageBreak", .text = kShortPage, .keys = "<End><PgDn>", .cursor = IndexOf(kShortPage, PB),
+     .cells = {{6, 5, 8, "x___"}}},
+    {.name = "PageDownFromAPageBreak", .text = kShortPage, .keys = "<End><PgDn><PgDn>",
+     .cursor = IndexOf(kShortPage, PB) + 1, .cells = {{6, 5, 10, "suite♦"}}},
+    {.name = "PageDownKeepsTheColumn", .text = kLines40, .keys = "<Right><Right><Down><PgDn>",
+     .cursor = IndexOf(kLines40, "ligne 17") + 2, .cells = {{6, 5, 13, "ligne 16¶"}}},
+    {.name = "PageDownEndsOnTheEndMark", .text = kLines40, .keys = "<PgDn*4>", .cursor = Size(kLines40)},
+    {.name = "PageUpFirstGoesToTheTop", .text = kLines50, .keys = "<PgDn><PgDn><Down><Down><Down><PgUp>",
+     .cursor = IndexOf(kLines50, "ligne 31"), .cells = {{6, 5, 13, "ligne 31¶"}}},
+    {.name = "PageUpThenScrolls", .text = kLines50, .keys = "<PgDn><PgDn><Down><Down><Down><PgUp><PgUp>",
+     .cursor = IndexOf(kLines50, "ligne 16"), .cells = {{6, 5, 13, "ligne 16¶"}}},
+    // The view's top is less than a window below the page's first line: PgUp
+    // stops there rather than show the end of the page before.
+    {.name = "PageUpStopsAtTheFirstLineOfAPage", .text = kFivePlusPage, .keys = "<PgDn><Down*20><PgUp><PgUp>",
+     .cursor = IndexOf(kFivePlusPage, PB) + 1, .cells = {{6, 5, 13, "ligne 01¶"}, {7, 5, 13, "ligne 02¶"}}},
+    {.name = "CtrlEndShowsTheLastWindow", .text = kLines40, .keys = "<C-End>", .cursor = Size(kLines40),
+     .cells = {{20, 5, 6, "♦ "}, {19, 5, 13, "ligne 40¶"}}},
+    {.name = "CtrlPgUpShowsTheFirstWindow", .text = kLines40, .keys = "<C-End><Up><C-PgUp>", .cursor = 0,
+     .cells = {{6, 5, 13, "ligne 01¶"}}},
+    // Clicks place the cursor within the view's page.
+    {.name = "AClickOnACharacter", .text = "abc¶de♀xyz", .keys = "<Click 6,6><Wait 50>", .cursor = 1},
+    {.name = "AClickBeyondTheLineTakesItsLastCharacter", .text = "abc¶de♀xyz", .keys = "<Click 25,6><Wait 50>",
+     .cursor = 3},
+    {.name = "AClickOnTheSecondLine", .text = "abc¶de♀xyz", .keys = "<Click 6,7><Wait 50>", .cursor = 5},
+    {.name = "AClickBelowThePagesLastLineIsOnThatLineNotOnTheBreak", .text = "abc¶de♀xyz",
+     .keys = "<Click 6,14><Wait 50>", .cursor = 5},
+    {.name = "AClickOnAPageBreakHeadingTheText", .text = "♀abc", .keys = "<Click 15,6><Wait 50>", .cursor = 0},
 
     // ---- Cut and paste ----
     // "petit " cut from "le petit chat"; the cursor at the start of what was pasted.
@@ -215,6 +295,34 @@ const std::vector<EditorCase> kCases = {
 // gtest names a failed row by this.
 void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.name; }
 
+// The end mark of "le petit chat" is at 13; Ctrl+Right used to go back two
+// places from there, and to stick inside the last word: from anywhere in the
+// last word, once, twice and three times, it stays on the end mark.
+std::vector<EditorCase> WordRightInTheLastWord() {
+  const std::pair<const char*, const char*> from[] = {
+      {"FromTheLastWordsFirstLetter", "<C-Right><C-Right><Right><Right>"},
+      {"FromInsideTheLastWord", "<C-End><Left><Left>"},
+      {"FromTheLastLetter", "<C-End><Left>"},
+      {"FromTheEndMark", "<C-End>"},
+  };
+  std::vector<EditorCase> cases;
+  for (const auto& [where, keys] : from) {
+    std::string presses;
+    for (int n = 1; n <= 3; ++n) {
+      presses += "<C-Right>";
+      cases.push_back({.name = std::string("WordRight") + where + "GoesToTheEndMark" + std::to_string(n),
+                       .text = "le petit chat", .keys = keys + presses, .cursor = 13});
+    }
+  }
+  return cases;
+}
+
+std::vector<EditorCase> AllCases() {
+  std::vector<EditorCase> cases = kCases;
+  for (EditorCase& c : WordRightInTheLastWord()) cases.push_back(std::move(c));
+  return cases;
+}
+
 class EditorCases : public testing::TestWithParam<EditorCase> {};
 
 TEST_P(EditorCases, Run) {
@@ -249,7 +357,7 @@ TEST_P(EditorCases, Run) {
     EXPECT_EQ(e.run.screen.Bg(b.column, b.row), b.colour) << "at " << b.column << "," << b.row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditorCases, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, EditorCases, testing::ValuesIn(AllCases()),
                          [](const testing::TestParamInfo<EditorCase>& info) { return info.param.name; });
 
 // ---- What a row cannot say ----------------------------------------------------------

@@ -9,6 +9,7 @@
 // readably: "£" is the exercise file's separator).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "documents/textfile.h"
 #include "support/host_folder.h"
 #include "support/keynotation.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -40,6 +42,12 @@ struct Cells {
 };
 // A row that holds text somewhere (row 0: anywhere on the screen).
 struct Finds {
+  std::string mark;
+  int row;
+  std::string text;
+};
+// A row that does not hold text.
+struct Lacks {
   std::string mark;
   int row;
   std::string text;
@@ -63,6 +71,7 @@ struct ProgramRun {
   std::vector<Row> rows{};
   std::vector<Cells> cells{};
   std::vector<Finds> finds{};
+  std::vector<Lacks> lacks{};
   std::vector<Fg> fg{};
   std::optional<std::string> printedStart{};
   std::vector<std::string> printedHas{};
@@ -80,15 +89,14 @@ struct ProgramCase {
   std::optional<ProgramRun> then{};  // a second run on the same drive
 };
 
-// The scrambled form of one text line as the writer stores it.
-std::string Stored(std::string_view text, std::string_view key) { return Scramble(text, key).str() + "\r\n"; }
+using program_run::StoredLine;
 
 const std::string kDirtyMenu = " <F3> MODIFIER                                        <F2> ENREGISTER <ESC> FIN ";
 const std::string kCleanMenu = " <F3> MODIFIER                                                        <ESC> FIN ";
 const std::string kBlankRow(80, ' ');
 
 // FABLE.LXO holding one line.
-const std::pair<std::string, std::string> kFable{"FABLE.LXO", Stored("FABLE.LXOLe chat dort.", "FABLE.LXO")};
+const std::pair<std::string, std::string> kFable{"FABLE.LXO", StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO")};
 // An exercise of it marking its first word, the header carrying rules, if any.
 std::pair<std::string, std::string> FableExercise(std::string_view rules = "") {
   return {"FABLE.LXX", Doc("FABLE.LXO" + std::string(rules.empty() ? "" : "£") + std::string(rules) + "\r\n£1£1£1\r\n")};
@@ -101,8 +109,31 @@ ProgramCase TextName(std::string name, const std::string& typed, const std::stri
                      const std::string& exercise) {
   return {.name = std::move(name),
           .run = {.keys = kOneWordToSave + typed + "<Enter><Enter><Esc>",
-                  .files = {{file, File::Is, Stored(file + "Un mot.", file)},
+                  .files = {{file, File::Is, StoredLine(file + "Un mot.", file)},
                             {exercise, File::StartsWith, file + "\r\n"}}}};
+}
+
+// No LACUNEX.CFG: F1 in the exercise view reports it. ESC there, or after
+// Enter, used to end the program and lose the typed text. The message's two
+// rows cross the editor's frame: it is whole again after it.
+ProgramCase MissingRulesAnswered(std::string name, const std::string& answer) {
+  std::vector<Cells> frame;
+  for (const char* shot : {"rules", "editor"})
+    for (int row : {14, 15}) frame.insert(frame.end(), {{shot, row, 1, 1, "│"}, {shot, row, 80, 80, "│"}});
+  frame.push_back({"editor", 6, 5, 9, "Oui. "});
+  return {.name = std::move(name),
+          .files = {kFable},
+          .run = {.keys = "FABLE<Enter>Oui. <F3><F1><Mark message>" + answer + "<Mark rules><Esc><Mark editor><Esc><Mark menu>",
+                  .exited = false,
+                  .rows = {{"menu", 1, kDirtyMenu}},
+                  .cells = frame,
+                  .finds = {{"message", 14, "FICHIER DE REGLES ABSENT."}, {"rules", 7, "REGLES :"}}}};
+}
+
+std::vector<Lacks> NoFableListed() {
+  std::vector<Lacks> rows;
+  for (int row = 11; row <= 19; ++row) rows.push_back({"dialog", row, "FABLE"});
+  return rows;
 }
 
 const std::vector<ProgramCase> kCases = {
@@ -122,7 +153,7 @@ const std::vector<ProgramCase> kCases = {
                        {"menu", 6, 5, 17, "Le chat dort."},
                        {"reopened", 6, 5, 17, "Le chat dort."}},
              .finds = {{"editor", 2, " FABLE.LXO "}, {"reopened", 2, " FABLE.LXO "}},
-             .files = {{"FABLE.LXO", File::Is, Stored("FABLE.LXOLe chat dort.", "FABLE.LXO")}}}},
+             .files = {{"FABLE.LXO", File::Is, StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO")}}}},
     {.name = "EscOnADirtyDocumentAsksAndNoKeepsIt",
      .run = {.keys = "NOUVEAU<Enter>Ox<Esc><Esc><Mark asked>n<Mark kept><Esc>o<Mark dialog>",
              .rows = {{"kept", 1, kDirtyMenu}, {"kept", 25, kBlankRow}},
@@ -195,7 +226,7 @@ const std::vector<ProgramCase> kCases = {
                      "<F2><Mark proposed><Enter><Mark menu>",
              .rows = {{"menu", 1, kCleanMenu}},
              .finds = {{"message", 14, "SAUVEGARDE IMPOSSIBLE"}, {"proposed", 8, "TEXTE : FABLE.LXO."}},
-             .files = {{"FABLE.LXO", File::Is, Stored("FABLE.LXOOui. Le chat dort.", "FABLE.LXO")}}}},
+             .files = {{"FABLE.LXO", File::Is, StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO")}}}},
     // Both copies load back: the exercise with its marks and the edited text.
     {.name = "AHangupWritesTheUnsavedDocumentBesideIt",
      .files = {kFable, FableExercise(), {"FABLE_1.LXO", "taken"}},
@@ -224,7 +255,49 @@ const std::vector<ProgramCase> kCases = {
              .fg = {{"listed", 5, 9, 15}, {"listed", 23, 9, 6}, {"listed", 5, 6, 15}},
              .printedStart = " FABLE.LXO \r\n\r\nLE CORBEAU ET LE RENARD\r\n\r\n",
              .printedHas = {"\r\nTenait en son bec __ fromage.\r\n"}}},
+
+    // ---- The teacher's unsaved work when things go wrong around it ----
+    MissingRulesAnswered("EscToTheMissingRulesMessageKeepsTheText", "<Esc>"),
+    MissingRulesAnswered("EnterToTheMissingRulesMessageKeepsTheText", "<Enter>"),
+    MissingRulesAnswered("AClickOnTheMissingRulesMessageKeepsTheText", "<Click 40,14>"),
+    // A click on <F3> MODIFIER while "Abandonner les modifications" is asked,
+    // then N: the menu is back and waits; the click does not open the editor.
+    {.name = "AClickDuringTheQuestionIsNotActedOnByTheMenu",
+     .files = {kFable},
+     .run = {.keys = "FABLE<Enter>x<Esc><Esc><Mark asked><Click 4,1>n<Mark menu>",
+             .rows = {{"menu", 1, kDirtyMenu}},
+             .cells = {{"menu", 2, 1, 3, "┌──"}},  // the menu, not the editor's frame
+             .finds = {{"asked", 25, "Abandonner les modifications (O/N) ?"}}}},
+    {.name = "ClicksDuringTheCreationQuestionDoNotListTheFolder",
+     .files = {kFable},
+     .run = {.keys = "NOUVEAU<Enter><Mark asked><Click 45,8><Click 45,8>n<Mark dialog>",
+             .finds = {{"asked", 25, "Créer nouveau texte : NOUVEAU.LXO O/N ?"}, {"dialog", 8, "FICHIER : ...."}},
+             .lacks = NoFableListed()}},
+    {.name = "AClickInTheMenuStillWorks",
+     .files = {kFable},
+     .run = {.keys = "FABLE<Enter><Esc><Mark menu><Click 4,1><Mark editor>",
+             .rows = {{"menu", 1, kCleanMenu}},
+             .finds = {{"editor", 1, "<F3> EXERCICE"}}}},
+    // A lone exercise of an earlier copy, and a text in lower case: both
+    // numbers are taken, and nothing of theirs is touched. The copy's
+    // exercise is the header naming the copy's text, no marks.
+    {.name = "TheEmergencyCopyTakesNamesNobodyHasWhateverTheirCase",
+     .files = {kFable, {"FABLE_1.LXE", "ancien"}, {"fable_2.lxo", "autre"}},
+     .run = {.keys = "FABLE<Enter>Oui. <Hangup>",
+             .exited = true,
+             .files = {{"FABLE_1.LXE", File::Is, "ancien"},
+                       {"fable_2.lxo", File::Is, "autre"},
+                       {"FABLE_3.LXO", File::Is, StoredLine("FABLE_3.LXOOui. Le chat dort.", "FABLE_3.LXO")},
+                       {"FABLE_3.LXE", File::Is, "FABLE_3.LXO\r\n"}},
+             .onlyFiles = std::vector<std::string>{"FABLE.LXO", "FABLE_1.LXE", "FABLE_3.LXE", "FABLE_3.LXO",
+                                                   "fable_2.lxo"}}},
 };
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "(missing)";
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void CopyExamples(const HostFolder& folder) {
   for (const char* name : {"FABLE.LXO", "FABLE.LXX", "ARTICLES._LX", "LACUNEX.CFG"}) {
@@ -262,6 +335,11 @@ void Check(const ProgramRun& run, const HostFolder& folder) {
     if (const Screenshot* at = At(r, c.mark)) {
       const std::string shown = c.row == 0 ? at->Text() : at->Row(c.row);
       EXPECT_NE(shown.find(c.text), std::string::npos) << c.mark << " row " << c.row << ": " << shown;
+    }
+  }
+  for (const Lacks& c : run.lacks) {
+    if (const Screenshot* at = At(r, c.mark)) {
+      EXPECT_EQ(at->Row(c.row).find(c.text), std::string::npos) << c.mark << " row " << c.row;
     }
   }
   for (const Fg& c : run.fg) {
@@ -307,5 +385,41 @@ TEST_P(ProgramCases, Run) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProgramCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ProgramCase>& info) { return info.param.name; });
+
+// ---- What a row cannot say ----------------------------------------------------------
+
+// The document was opened from COURS; COURS is removed before the stop, then
+// the whole drive: the copy goes to the folder the program started in, else
+// to the home folder.
+TEST(UnsavedWork, TheCopyGoesWhereAFolderCanStillBeWritten) {
+  struct Case {
+    const char* what;
+    bool driveGone;
+  } cases[] = {{"the document's folder removed", false}, {"the whole drive removed", true}};
+  for (const Case& c : cases) {
+    HostFolder folder, home;
+    folder.MakeDirectory("drive");
+    folder.MakeDirectory("drive/COURS");
+    folder.Write("drive/COURS/FABLE.LXO", kFable.second);
+    const char* savedHome = std::getenv("HOME");
+    const std::string keptHome = savedHome != nullptr ? savedHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    const std::string gone = folder.At(c.driveGone ? "drive" : "drive/COURS");
+    Script s;
+    s.Key(' ');
+    AddKeys(s, "COURS\\FABLE.LXO<Enter><Mark loaded>Oui. ");
+    s.Do([&] { std::filesystem::remove_all(gone); }).Hangup();
+    RunOptions o;
+    o.drive = folder.At("drive");
+    RunResult r = RunScripted(s, [] { RunLacunier(); }, o);
+    setenv("HOME", keptHome.c_str(), 1);
+    EXPECT_TRUE(r.exited) << c.what;
+    EXPECT_EQ(r.marks["loaded"].Cells(6, 5, 9), "Le ch") << c.what;
+    const std::string where = c.driveGone ? home.path() : folder.At("drive");
+    EXPECT_EQ(ReadHostFile(where + "/FABLE_1.LXO"), StoredLine("FABLE_1.LXOOui. Le chat dort.", "FABLE_1.LXO"))
+        << c.what;
+    EXPECT_EQ(ReadHostFile(where + "/FABLE_1.LXE"), "FABLE_1.LXO\r\n") << c.what;
+  }
+}
 
 }  // namespace

@@ -106,7 +106,6 @@ void AddToken(Script& s, std::string_view token) {
       shift = kShiftLeft;
       it = keys.find(name.substr(2));
     }
-    if (name == "S-Tab") it = keys.find(name);
     if (it == keys.end()) Bad(token, "unknown key");
     for (int i = 0; i < times; ++i) {
       if (it->second.scan != 0) s.Ext(it->second.scan, shift);

@@ -9,7 +9,7 @@
 //   <C-Left> <C-Right> <C-Home> <C-End> <C-PgUp> <C-PgDn>   their Ctrl forms
 //   <C-a>..<C-z>    the control code; <A-a>..<A-z> the Alt scan code
 //   <S-...>         the key with the left Shift down (<S-Enter>, <S-Del>,
-//                   <S-Ins>, <S-Tab>)
+//                   <S-Ins>); <S-Tab> is Shift+Tab's own scan code
 //   <Key n> <Ext n> a character code or a scan code by number
 //   <Click c,r> <Press c,r> <Release c,r> <Move c,r>   the mouse at a screen
 //                   cell (column, row from 1); a click is press and release
