@@ -137,7 +137,8 @@ void RunKeys(benchmark::State& state, const Keys& k, int pages = kMaxPages) {
     MouseStartup();
     FillPages(pages);
     bool textChanged = false, marksChanged = false;
-    EditTextStore(textChanged, marksChanged);
+    EditorServices none;
+    EditTextStore(textChanged, marksChanged, none);
     InstallBackend(nullptr);
     bells += clock.bells();
     seconds += clock.Seconds();
@@ -209,7 +210,8 @@ void BM_Typing6000Characters(benchmark::State& state) {
       TextStore = TextStoreRecord{};
       TextStore.LineCount = kPageLines;
       bool textChanged = false, marksChanged = false;
-      EditTextStore(textChanged, marksChanged);
+      EditorServices none;
+    EditTextStore(textChanged, marksChanged, none);
     });
   }
   state.SetItemsProcessed(state.iterations() * 6000);

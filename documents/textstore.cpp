@@ -242,6 +242,20 @@ StoreMeasure MeasureEditedText(bool marksMayGrow) {
   return {size.lines, size.firstBeyond, records, records <= kMaxRecords};
 }
 
+// The program's services, with the store's room measured.
+class StoreServices final : public EditorServices {
+ public:
+  explicit StoreServices(EditorServices& program) : program_(program) {}
+  bool KeepsStore() const override { return true; }
+  StoreMeasure MeasureStore(bool marksMayGrow) override { return MeasureEditedText(marksMayGrow); }
+  void ShowRules() override { program_.ShowRules(); }
+  void MarkFromWordList() override { program_.MarkFromWordList(); }
+  void PrintText() override { program_.PrintText(); }
+
+ private:
+  EditorServices& program_;
+};
+
 bool TextFileExists() {
   TextFile f;
   if (TextName.empty() || FileOpenRead(f, DocumentDir.view() + TextName.view()) != kDosOk) return false;
@@ -266,7 +280,7 @@ void SplitEditBuffer() {
   if (!SplitAtWidth(kLineWidth)) SplitAtWidth(kLineLength);
 }
 
-void EditTextStore(bool& textChanged, bool& marksChanged) {
+void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& program) {
   // The lines as loaded: a pass that gives others (a loaded line wider than
   // the editor is cut again) changes the text, and the records count words
   // on the new lines, so both must be saved.
@@ -275,9 +289,8 @@ void EditTextStore(bool& textChanged, bool& marksChanged) {
   std::copy_n(TextStore.Lines.begin(), beforeCount + 1, before.begin());
   FlattenTextStore();
   SetWindow(1, 1, kScreenColumns, kScreenRows);
-  MeasureStoreHook = MeasureEditedText;
-  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged);
-  MeasureStoreHook = nullptr;
+  StoreServices services(program);
+  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged, services);
   SplitEditBuffer();
   const int afterCount = UsedLines();
   if (afterCount != beforeCount || !std::equal(before.begin() + 1, before.begin() + beforeCount + 1,

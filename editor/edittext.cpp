@@ -17,11 +17,6 @@
 
 const std::string_view DefaultAllowedChars = TextFileChars;
 
-StoreMeasure (*MeasureStoreHook)(bool marksMayGrow) = nullptr;
-
-void (*ShowRulesHook)() = nullptr;
-void (*MarkFromWordListHook)() = nullptr;
-void (*PrintTextHook)() = nullptr;
 
 namespace {
 
@@ -39,22 +34,19 @@ struct Pass {
   bool keepsFileChars;  // the default set: stand-ins, and the bell for the rest
   bool& textChanged;
   bool& marksChanged;
+  EditorServices& services;
   bool running = true;
-  StoreMeasure store{};  // what MeasureStoreHook gave after the last change
+  StoreMeasure store{};  // what the caller's store measured after the last change
   bool warnedTooLong = false;  // the last key was an Esc refused for that
 };
 
 void Beep() { WriteChar('\a'); }
 
-void RunHook(void (*hook)()) {
-  if (hook) hook();
-}
-
 void SetFullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
 // The first character beyond the caller's lines, or -1; updates pass.store.
 int MeasureStore(Pass& pass, bool marksMayGrow = false) {
-  if (MeasureStoreHook) pass.store = MeasureStoreHook(marksMayGrow);
+  if (pass.services.KeepsStore()) pass.store = pass.services.MeasureStore(marksMayGrow);
   TextTooLong = pass.store.firstBeyond >= 0;
   return pass.store.firstBeyond;
 }
@@ -83,7 +75,7 @@ bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
 // they were), and no word began or ended there (the marked words are
 // counted by their first letters).
 bool StoreKeepsMeasure(const Pass& pass, int p, char typed, char removed) {
-  if (!MeasureStoreHook || pass.store.firstBeyond >= 0) return false;
+  if (!pass.services.KeepsStore() || pass.store.firstBeyond >= 0) return false;
   const EditString& text = EditBuffer.text;
   const int E = EndMarkPosition();
   auto isBreak = [](char c) { return c == kHardBreak || c == kPageBreak; };
@@ -223,7 +215,7 @@ void Mark(Pass& pass, Command command) {
   static EditString before;
   const bool inverted = Modes.inverted;
   const bool changed = pass.marksChanged;
-  if (MeasureStoreHook) before = EditBuffer.attributes;
+  if (pass.services.KeepsStore()) before = EditBuffer.attributes;
   command();
   if (!KeepsWithinStore(pass, true)) {
     EditBuffer.attributes = before;
@@ -295,17 +287,17 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
     Modes.exercise = !Modes.exercise;
   } else if (command == key::F1) {
     PushInverse();
-    RunHook(ShowRulesHook);
+    pass.services.ShowRules();
     SetFullWindow();
     PopColour();
   } else if (command == key::F10) {
-    RunHook(PrintTextHook);
+    pass.services.PrintText();
   } else if (command == key::F4) {
     if (!text) Mark(pass, [&] { InvertMarks(pass.marksChanged); });
   } else if (command == key::F5) {
     if (!text) {
       Mark(pass, [&] {
-        RunHook(MarkFromWordListHook);
+        pass.services.MarkFromWordList();
         pass.marksChanged = true;
       });
     }
@@ -331,9 +323,9 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
 }  // namespace
 
 void EditText(int top, int left, int height, int width, std::string_view allowedChars, int maxLen,
-              bool& textChanged, bool& marksChanged) {
+              bool& textChanged, bool& marksChanged, EditorServices& services) {
   Pass pass{allowedChars.empty() ? DefaultAllowedChars : allowedChars, allowedChars.empty(), textChanged,
-            marksChanged};
+            marksChanged, services};
   SetFullWindow();
   EditorWindow = {top, left, height, width};
   ResetEditorScreen();

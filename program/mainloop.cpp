@@ -45,9 +45,6 @@ void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
 void StartUp() {
   ResetProgramState();
-  MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowDocumentRules;
   WorkDir = "";
   PrinterOpen();
   ClearRecordTable();
@@ -140,7 +137,7 @@ void EditPass() {
   // the folder that the save dialogs and the next document start from.
   const Str255 dialogDir = WorkDir;
   Editing = true;
-  EditTextStore(TextChanged, MarksChanged);
+  EditTextStore(TextChanged, MarksChanged, ProgramServices());
   Editing = false;
   WorkDir = dialogDir;
   SaveTextArea();
@@ -187,6 +184,16 @@ void ResetProgramState() {
 bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
 
 void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
+
+EditorServices& ProgramServices() {
+  struct Services final : EditorServices {
+    void ShowRules() override { ShowDocumentRules(); }
+    void MarkFromWordList() override { ::MarkFromWordList(); }
+    void PrintText() override { PrintAndReport(); }
+  };
+  static Services services;
+  return services;
+}
 
 
 void PrintAndReport() {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "editor/edittext.h"
+
 // Runs the whole program; it ends through StopProgram.
 [[noreturn]] void RunLacunier();
 
@@ -27,6 +29,10 @@ bool LoadDocumentPages();
 // F1 in the editor: the rules summary, LACUNEX.CFG read (and its absence
 // told) when the document carries no rules.
 void ShowDocumentRules();
+
+// What the program gives the editor: F1 ShowDocumentRules, F5 the word-list
+// marking, F10 PrintAndReport.
+EditorServices& ProgramServices();
 
 // When the program is told to end with unsaved changes: writes the document
 // beside itself, in DocumentDir, as a text NAME_n.LXO and its exercise

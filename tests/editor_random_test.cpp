@@ -186,16 +186,15 @@ std::string RunStream(uint32_t docSeed, const std::vector<Event>& stream) {
     MouseStartup();
     std::mt19937 rng(docSeed);
     RandomDocument(rng);
-    ShowRulesHook = CheckBuffer;
-    // F5 and F10 must not open what an earlier run of the whole program
-    // left hooked in (a dialog would swallow the checks).
-    MarkFromWordListHook = nullptr;
-    PrintTextHook = nullptr;
+    // F1 checks the buffer; F5 and F10 open nothing (a dialog would swallow
+    // the checks).
+    struct Checking final : EditorServices {
+      void ShowRules() override { CheckBuffer(); }
+    } checking;
     bool textChanged = false, marksChanged = false;
-    EditTextStore(textChanged, marksChanged);
+    EditTextStore(textChanged, marksChanged, checking);
     returned = true;
   });
-  ShowRulesHook = nullptr;
   if (!failure.empty()) return failure;
   if (!returned) return "the pass did not end after " + std::to_string(tokensChecked) + " tokens";
   if (tokensChecked < static_cast<int>(stream.size())) return "tokens went missing";

@@ -38,6 +38,7 @@ struct SessionOptions {
   std::string_view allowed;  // "" for the default set
   int maxLen = 10500;
   RunOptions run;
+  EditorServices* services = nullptr;  // none: F1, F5 and F10 do nothing
 };
 
 // Edits doc (marks: one Unmarked/Marked byte per character, or "" for all
@@ -51,7 +52,9 @@ inline Session Edit(std::string_view doc, std::string_view marks, const Script& 
         MouseStartup();
         EditBuffer.text.assign(doc);
         EditBuffer.attributes.assign(marks.empty() ? std::string(doc.size(), Unmarked) : std::string(marks));
-        EditText(6, 5, 15, 70, options.allowed, options.maxLen, s.textChanged, s.marksChanged);
+        EditorServices none;
+        EditText(6, 5, 15, 70, options.allowed, options.maxLen, s.textChanged, s.marksChanged,
+                 options.services ? *options.services : none);
         s.returned = true;
       },
       options.run);

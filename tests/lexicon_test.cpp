@@ -269,9 +269,7 @@ TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
     OpenName = "FABLE.LXO";
     TextStore.LineCount = 0;
     loaded = LoadDocumentPages();
-    MarkFromWordListHook = MarkFromWordList;
-    EditTextStore(textChanged, marksChanged);
-    MarkFromWordListHook = nullptr;
+    EditTextStore(textChanged, marksChanged, ProgramServices());
   }, script);
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(marksChanged);

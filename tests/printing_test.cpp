@@ -273,9 +273,7 @@ TEST_F(SpoolerTest, AFailedPrintoutIsToldAndTheEditorGoesOn) {
       EditBuffer.text.assign("mot");
       EditBuffer.attributes.assign(std::string(3, Unmarked));
       FrameTitle = "T";
-      PrintTextHook = PrintAndReport;
-      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
-      PrintTextHook = nullptr;
+      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged, ProgramServices());
       after = EditBuffer.text.view();
     });
     lp_.Hang(false);

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!loaded) return;
     fuzz::CheckTextStore();
     asLoaded = TextStore;
-    EditTextStore(TextChanged, MarksChanged);
+    EditorServices none;
+    EditTextStore(TextChanged, MarksChanged, none);
     edited = true;
   });
   if (!loaded) return 0;

@@ -229,12 +229,22 @@ RunResult Run(const Script& s, const std::string& drive, const std::function<voi
   return RunScripted(s, program, o);
 }
 
+// F5 marks from a word list, F1 takes a snapshot, F10 prints nothing.
+EditorServices& Services() {
+  struct Services final : EditorServices {
+    void MarkFromWordList() override { ::MarkFromWordList(); }
+    void ShowRules() override { TakeSnapshot(); }
+  };
+  static Services services;
+  return services;
+}
+
 // One edit pass as the main loop runs it; false when Esc did not end it.
 bool EditPass(const Script& s, const std::string& drive, RunResult* result = nullptr) {
   bool ended = false;
   RunResult r = Run(s, drive, [&] {
     MouseStartup();
-    EditTextStore(TextChanged, MarksChanged);
+    EditTextStore(TextChanged, MarksChanged, Services());
     ended = true;
   });
   if (result) *result = r;
@@ -405,15 +415,6 @@ std::string Check(const Case& c, const std::string& drive) {
   }
 
   ResetProgramState();
-  MarkFromWordListHook = MarkFromWordList;
-  ShowRulesHook = TakeSnapshot;
-  PrintTextHook = nullptr;
-  struct Unhook {
-    ~Unhook() {
-      MarkFromWordListHook = nullptr;
-      ShowRulesHook = nullptr;
-    }
-  } unhook;
 
   // Opened as the main loop opens it: the exercise when there is one.
   if (c.newText) {
