@@ -27,33 +27,33 @@ Outcome SaveText() {
   Str255 name = TextName;
   if (!SaveDialog("Sauver", "TEXTE", name)) return Outcome::Cancelled;
   PathParts parts = SplitPath(name);
-  // A failed write leaves the document where it was: the next F2 proposes
-  // the old name in the old folder again.
-  const Str255 previousDir = DocumentDir;
-  const Str255 previousName = TextName;
   // A typed folder counts from the dialogs' folder, as in the open dialog,
-  // and becomes the document's; the exercise follows the text there.
-  const Str255 previousExerciseDir = ExerciseDir;
-  const Str255 previousHeaderFolder = HeaderFolder;
-  if (!parts.dir.empty()) {
-    std::string dir = SplitPath(ExpandPath(ChosenPath(parts.dir))).dir;
-    if (dir.size() > Str255::kMax) return Outcome::Failed;
-    DocumentDir = dir;
+  // and becomes the document's; the exercise follows the text there. The
+  // document takes its new place and name only once the file is written: a
+  // failed write leaves it where it was, and the next F2 proposes the old
+  // name in the old folder again.
+  Str255 dir = DocumentDir;
+  const bool moved = !parts.dir.empty();
+  if (moved) {
+    const std::string typed = SplitPath(ExpandPath(ChosenPath(parts.dir))).dir;
+    if (typed.size() > Str255::kMax) return Outcome::Failed;
+    dir = typed;
+  }
+  if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
+  const Str255 text{std::string_view(FileNamePart(parts))};
+  SavingNotice("Sauver", dir.view() + text.view());
+  const bool written = !text.empty() && WriteTextFile(dir.view() + text.view(), text);
+  Delay(kSavedWaitMs);
+  if (!written) return Outcome::Failed;
+  DocumentDir = dir;
+  TextName = text;
+  if (moved) {
     ExerciseDir.clear();
     HeaderFolder.clear();
   }
-  if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
-  TextName = FileNamePart(parts);
+  // The exercise names its text: it is written again under the new name.
   if (!ExerciseName.empty()) MarksChanged = true;
-  SavingNotice("Sauver", DocumentDir.view() + TextName.view());
-  bool written = !TextName.empty() && WriteTextFile(DocumentDir.view() + TextName.view(), TextName);
-  Delay(kSavedWaitMs);
-  if (written) return Outcome::Written;
-  DocumentDir = previousDir;
-  TextName = previousName;
-  ExerciseDir = previousExerciseDir;
-  HeaderFolder = previousHeaderFolder;
-  return Outcome::Failed;
+  return Outcome::Written;
 }
 
 Outcome SaveExercise() {
