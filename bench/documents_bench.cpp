@@ -47,7 +47,7 @@ void FillFullDocument() {
     TextStore.Marks[i] = marks;
   }
   TextStore.LineCount = kMaxLines;
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   rulesCode = "2111451";
   RulesAttached = true;
 }
@@ -61,8 +61,8 @@ void SaveDocument() {
 // marks applied, its lines built into the store.
 void LoadDocument() {
   ClearRecordTable();
-  OpenName = "FABLE.LXX";
-  IsNewText = false;
+  Doc.openName = "FABLE.LXX";
+  Doc.isNewText = false;
   TextStore = TextStoreRecord();
   ReadDocumentPages();
 }

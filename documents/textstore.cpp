@@ -258,7 +258,7 @@ class StoreServices final : public EditorServices {
 
 bool TextFileExists() {
   TextFile f;
-  if (TextName.empty() || FileOpenRead(f, DocumentDir.view() + TextName.view()) != kDosOk) return false;
+  if (Doc.textName.empty() || FileOpenRead(f, Doc.dir.view() + Doc.textName.view()) != kDosOk) return false;
   FileClose(f);
   return true;
 }

@@ -53,14 +53,14 @@ Str<N> UpperCase(std::string_view s) {
 // A bare name is looked up as the open dialog's choice is: with ".LXX",
 // ".LXD", then ".LXO".
 void ResolveBareName() {
-  if (OpenName.contains('.')) return;
-  const Str<30> bare = OpenName;
+  if (Doc.openName.contains('.')) return;
+  const Str<30> bare = Doc.openName;
   for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
-    OpenName = bare.view();
-    OpenName += ext;
-    if (FileExists(OpenName)) return;
+    Doc.openName = bare.view();
+    Doc.openName += ext;
+    if (FileExists(Doc.openName)) return;
   }
-  OpenName = bare;
+  Doc.openName = bare;
 }
 
 // A name the program's own files have: an export must not replace a text, an
@@ -102,10 +102,10 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
     Complain("\"" + name + "\" n'est pas un nom de fichier de LACUNIER (8 caractères au plus, un point, 3 au plus).");
     return false;
   }
-  OpenName = UpperCase<30>(dosName);
+  Doc.openName = UpperCase<30>(dosName);
   ResolveBareName();
-  const Str<30> given = OpenName;
-  TextName = OpenName;
+  const Str<30> given = Doc.openName;
+  Doc.textName = Doc.openName;
   const LoadResult load = ReadDocumentPages();
   // Records that stopped being readable spoil the exercise as much as a
   // text that cannot be read: the first problem is told.
@@ -138,19 +138,19 @@ bool CommandExerciseHasGap() {
 
 bool RefuseExerciseWithoutGap() {
   if (CommandExerciseHasGap()) return false;
-  Complain("\"" + Cp437ToUtf8(ExerciseName.empty() ? TextName.view() : ExerciseName.view()) +
+  Complain("\"" + Cp437ToUtf8(Doc.exerciseName.empty() ? Doc.textName.view() : Doc.exerciseName.view()) +
            "\" : aucun mot à trouver, tous les mots du texte sont montrés.");
   return true;
 }
 
 std::string CommandExerciseTitle() {
-  Str255 title = ExerciseName.empty() ? TextName.view() : ExerciseName.view();
-  if (!ExerciseName.empty()) title += " (" + TextName.str() + ")";
+  Str255 title = Doc.exerciseName.empty() ? Doc.textName.view() : Doc.exerciseName.view();
+  if (!Doc.exerciseName.empty()) title += " (" + Doc.textName.str() + ")";
   return title.str();
 }
 
 std::string CommandExerciseName() {
-  std::string_view name = TextName.view();
+  std::string_view name = Doc.textName.view();
   const std::size_t folder = name.find_last_of("\\/:");
   if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
   std::string out(name.substr(0, name.find('.')));
@@ -163,7 +163,7 @@ std::string CommandExerciseName() {
 }
 
 std::string CommandExerciseStem() {
-  std::string_view name = ExerciseName.empty() ? TextName.view() : ExerciseName.view();
+  std::string_view name = Doc.exerciseName.empty() ? Doc.textName.view() : Doc.exerciseName.view();
   std::string stem(name.substr(0, name.find('.')));
   for (char& c : stem)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

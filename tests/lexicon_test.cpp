@@ -266,7 +266,7 @@ TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
   Script script;
   script.Ext(scan::F3).Ext(scan::F5).Type("articles").Enter().Mark("back").Esc();
   RunResult run = Run([&] {
-    OpenName = "FABLE.LXO";
+    Doc.openName = "FABLE.LXO";
     TextStore.LineCount = 0;
     loaded = LoadDocumentPages();
     EditTextStore(textChanged, marksChanged, ProgramServices());

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Run(script, [&] {
     for (; passes < 3; ++passes) {
       editing = true;
-      EditTextStore(TextChanged, MarksChanged, ProgramServices());
+      EditTextStore(Doc.textChanged, Doc.marksChanged, ProgramServices());
       editing = false;
       fuzz::CheckTextStore();
     }

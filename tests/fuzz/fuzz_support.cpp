@@ -47,8 +47,8 @@ RunResult Run(const Script& script, const std::function<void()>& program) {
 }
 
 bool LoadDocumentAsMainLoop(std::string_view name) {
-  OpenName = name;
-  IsNewText = false;
+  Doc.openName = name;
+  Doc.isNewText = false;
   TextStore.LineCount = 0;
   return LoadDocumentPages();
 }

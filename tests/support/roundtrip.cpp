@@ -244,7 +244,7 @@ bool EditPass(const Script& s, const std::string& drive, RunResult* result = nul
   bool ended = false;
   RunResult r = Run(s, drive, [&] {
     MouseStartup();
-    EditTextStore(TextChanged, MarksChanged, Services());
+    EditTextStore(Doc.textChanged, Doc.marksChanged, Services());
     ended = true;
   });
   if (result) *result = r;
@@ -292,12 +292,12 @@ std::string Kept(const std::string& text, const std::string& marks) {
 }
 
 bool Reload(const std::string& drive) {
-  const bool exercise = !ExerciseName.empty() && fs::exists(fs::path(drive) / ExerciseName.str());
-  OpenName = exercise ? ExerciseName.view() : TextName.view();
-  ExerciseName.clear();
-  IsNewText = false;
+  const bool exercise = !Doc.exerciseName.empty() && fs::exists(fs::path(drive) / Doc.exerciseName.str());
+  Doc.openName = exercise ? Doc.exerciseName.view() : Doc.textName.view();
+  Doc.exerciseName.clear();
+  Doc.isNewText = false;
   RulesAttached = false;
-  TextChanged = MarksChanged = false;
+  Doc.textChanged = Doc.marksChanged = false;
   TextStore.LineCount = 0;
   ClearRecordTable();
   bool loaded = false;
@@ -307,12 +307,12 @@ bool Reload(const std::string& drive) {
 
 // Writes both files whatever the flags say, under the names of the document.
 std::string SaveBoth(const std::string& drive) {
-  if (ExerciseName.empty()) ExerciseName = kExercise;
+  if (Doc.exerciseName.empty()) Doc.exerciseName = kExercise;
   Run(Script(), drive, [] {
-    WriteTextFile(TextName.view(), TextName.view());
-    WriteExerciseFile(ExerciseName.view());
+    WriteTextFile(Doc.textName.view(), Doc.textName.view());
+    WriteExerciseFile(Doc.exerciseName.view());
   });
-  return ReadFile(fs::path(drive) / TextName.str()) + "\n--\n" + ReadFile(fs::path(drive) / ExerciseName.str());
+  return ReadFile(fs::path(drive) / Doc.textName.str()) + "\n--\n" + ReadFile(fs::path(drive) / Doc.exerciseName.str());
 }
 
 std::string Differs(const char* what, const std::string& a, const std::string& b) {
@@ -418,15 +418,15 @@ std::string Check(const Case& c, const std::string& drive) {
 
   // Opened as the main loop opens it: the exercise when there is one.
   if (c.newText) {
-    OpenName = kText;
-    TextName = kText;
-    IsNewText = true;
+    Doc.openName = kText;
+    Doc.textName = kText;
+    Doc.isNewText = true;
     bool loaded = false;
     Run(Script(), drive, [&] { loaded = LoadDocumentPages(); });
     if (!loaded) return "a new text could not be made";
   } else {
-    ExerciseName = c.records.empty() ? "" : kExercise;
-    TextName = kText;
+    Doc.exerciseName = c.records.empty() ? "" : kExercise;
+    Doc.textName = kText;
     if (!Reload(drive)) return "the text as written could not be loaded";
     if (std::string what = LoadedWhole(c.lines); !what.empty()) return what;
   }
@@ -442,7 +442,7 @@ std::string Check(const Case& c, const std::string& drive) {
   if (!EditPass(c.edits, drive)) return "the edit pass did not end on Esc";
   const std::string typed = Kept(std::string(EditBuffer.text.view()), std::string(EditBuffer.attributes.view()));
   const std::string stored = StoredDocument();
-  const bool changed = TextChanged || MarksChanged;
+  const bool changed = Doc.textChanged || Doc.marksChanged;
 
   // Shown again, as F3 from the menu shows it: nothing may have been lost
   // between the editor and the store.
@@ -456,7 +456,7 @@ std::string Check(const Case& c, const std::string& drive) {
     Script enters;
     for (int i = 0; i < 3; ++i) enters.Enter();
     Run(enters, drive, [] { SaveDocument(); });
-    if (TextChanged || MarksChanged) return "the save flow did not save";
+    if (Doc.textChanged || Doc.marksChanged) return "the save flow did not save";
   }
   if (!Reload(drive)) return "the saved document could not be loaded";
   if (std::string loaded = StoredDocument(); loaded != stored)
