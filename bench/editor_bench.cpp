@@ -26,9 +26,9 @@ void LoadTenPages() {
   FillTenPages();
   FlattenTextStore();
   PrepareEditBuffer();
-  EditBuffer.cursor = 0;
-  EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
-  EditorWindow = EditorWindowRecord{};
+  Editor.buffer.cursor = 0;
+  Editor.buffer.selectionStart = Editor.buffer.selectionEnd = 0;
+  Editor.window = EditorWindowRecord{};
   ResetEditorScreen();
 }
 
@@ -36,9 +36,9 @@ void LoadTenPages() {
 void FullUpdate(benchmark::State& state, double where) {
   LoadTenPages();
   const int cursor = static_cast<int>(where * EndMarkPosition());
-  EditBuffer.cursor = cursor;
-  EditBuffer.selectionStart = cursor / 2;
-  EditBuffer.selectionEnd = cursor / 2 + 300;
+  Editor.buffer.cursor = cursor;
+  Editor.buffer.selectionStart = cursor / 2;
+  Editor.buffer.selectionEnd = cursor / 2 + 300;
   DrawEditor("");  // scrolls there once
   for (auto _ : state) {
     DrawEditor("");

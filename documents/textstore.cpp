@@ -68,11 +68,11 @@ int FirstWordWidth(std::string_view line) {
 
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start) {
   if (start) {
-    EditBuffer.text.assign(text);
-    EditBuffer.attributes.assign(attributes);
+    Editor.buffer.text.assign(text);
+    Editor.buffer.attributes.assign(attributes);
   } else {
-    EditBuffer.text.append(text);
-    EditBuffer.attributes.append(attributes);
+    Editor.buffer.text.append(text);
+    Editor.buffer.attributes.append(attributes);
   }
 }
 
@@ -159,7 +159,7 @@ void WalkLines(std::string_view text, int width, OnLine line) {
 }  // namespace
 
 bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   if (restart) readPosition = 0;
   if (readPosition >= text.length) {
     line = std::string_view(&kEndMarkChar, 1);
@@ -167,7 +167,7 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
   }
   const Cut c = CutLine(text.view(), readPosition, width);
   line = text.view().substr(readPosition, c.taken);
-  marks = EditBuffer.attributes.view().substr(readPosition, c.taken);
+  marks = Editor.buffer.attributes.view().substr(readPosition, c.taken);
   readPosition = c.next;
   return true;
 }
@@ -234,10 +234,10 @@ StoreMeasure MeasureEditedText(bool marksMayGrow) {
   static EditString finished;
   static int records = 0;
   const int E = EndMarkPosition();
-  finished.assign(EditBuffer.text.view().substr(0, std::max(E, 0)));
+  finished.assign(Editor.buffer.text.view().substr(0, std::max(E, 0)));
   finished.append(std::string_view(&kHardBreak, 1));
   const bool count = marksMayGrow || records + kMaxLines >= kMaxRecords;
-  const StoredSize size = MeasureStoredText(finished.view(), count ? EditBuffer.attributes.view() : "");
+  const StoredSize size = MeasureStoredText(finished.view(), count ? Editor.buffer.attributes.view() : "");
   if (count) records = size.records;
   return {size.lines, size.firstBeyond, records, records <= kMaxRecords};
 }

@@ -406,12 +406,12 @@ TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
     RunResult r = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::File, path);
       opened = PrinterOpen();
-      EditBuffer.text.assign("mot");
-      EditBuffer.attributes.assign(std::string(3, Unmarked));
-      EditBuffer.cursor = 0;
+      Editor.buffer.text.assign("mot");
+      Editor.buffer.attributes.assign(std::string(3, Unmarked));
+      Editor.buffer.cursor = 0;
       FrameTitle = "T";
       EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged, ProgramServices());
-      text = EditBuffer.text.view();
+      text = Editor.buffer.text.view();
     });
     EXPECT_NE(opened, kDosOk) << path;
     EXPECT_TRUE(Shows(r.marks["told"], 14, "IMPRESSION IMPOSSIBLE.")) << path;

@@ -50,19 +50,19 @@ inline Session Edit(std::string_view doc, std::string_view marks, const Script& 
       script,
       [&] {
         MouseStartup();
-        EditBuffer.text.assign(doc);
-        EditBuffer.attributes.assign(marks.empty() ? std::string(doc.size(), Unmarked) : std::string(marks));
+        Editor.buffer.text.assign(doc);
+        Editor.buffer.attributes.assign(marks.empty() ? std::string(doc.size(), Unmarked) : std::string(marks));
         EditorServices none;
         EditText(6, 5, 15, 70, options.allowed, options.maxLen, s.textChanged, s.marksChanged,
                  options.services ? *options.services : none);
         s.returned = true;
       },
       options.run);
-  s.text = std::string(EditBuffer.text.view());
-  s.marks = std::string(EditBuffer.attributes.view().substr(0, EditBuffer.text.view().size()));
-  s.cursor = EditBuffer.cursor;
-  s.selectionStart = EditBuffer.selectionStart;
-  s.selectionEnd = EditBuffer.selectionEnd;
+  s.text = std::string(Editor.buffer.text.view());
+  s.marks = std::string(Editor.buffer.attributes.view().substr(0, Editor.buffer.text.view().size()));
+  s.cursor = Editor.buffer.cursor;
+  s.selectionStart = Editor.buffer.selectionStart;
+  s.selectionEnd = Editor.buffer.selectionEnd;
   return s;
 }
 

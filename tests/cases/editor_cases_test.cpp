@@ -327,15 +327,15 @@ class EditorCases : public testing::TestWithParam<EditorCase> {};
 
 TEST_P(EditorCases, Run) {
   const EditorCase& c = GetParam();
-  Clipboard.text.clear();
-  Clipboard.attributes.clear();
+  Editor.clipboard.text.clear();
+  Editor.clipboard.attributes.clear();
   SessionOptions options;
   options.allowed = c.allowed;
   if (c.before) Edit(Doc(c.before->text), Keys(c.before->keys));
   const std::string doc = Doc(c.text);
   Session e = Edit(doc, c.marks.empty() ? "" : MarkBytes(c.marks), Keys(c.keys), options);
-  const bool insertMode = Modes.insert;
-  Modes.insert = true;
+  const bool insertMode = Editor.modes.insert;
+  Editor.modes.insert = true;
 
   if (c.out) { EXPECT_EQ(Cp437ToUtf8(e.text), *c.out); }
   if (c.outMarks) { EXPECT_TRUE(MarksMatch(*c.outMarks, e.marks)) << *c.outMarks << " against " << MarkNotation(e.marks); }
@@ -348,9 +348,9 @@ TEST_P(EditorCases, Run) {
   if (c.marksChanged) { EXPECT_EQ(e.marksChanged, *c.marksChanged); }
   if (c.returned) { EXPECT_EQ(e.returned, *c.returned); }
   if (c.insertMode) { EXPECT_EQ(insertMode, *c.insertMode); }
-  if (c.exerciseMode) { EXPECT_EQ(Modes.exercise, *c.exerciseMode); }
-  if (c.clipboard) { EXPECT_EQ(Cp437ToUtf8(Clipboard.text.view()), *c.clipboard); }
-  if (c.clipboardMarks) { EXPECT_EQ(MarkNotation(Clipboard.attributes.view()), *c.clipboardMarks); }
+  if (c.exerciseMode) { EXPECT_EQ(Editor.modes.exercise, *c.exerciseMode); }
+  if (c.clipboard) { EXPECT_EQ(Cp437ToUtf8(Editor.clipboard.text.view()), *c.clipboard); }
+  if (c.clipboardMarks) { EXPECT_EQ(MarkNotation(Editor.clipboard.attributes.view()), *c.clipboardMarks); }
   for (const Cells& cells : c.cells)
     EXPECT_EQ(e.run.screen.Cells(cells.row, cells.from, cells.to), cells.text) << "row " << cells.row;
   for (const Colour& b : c.bg)

@@ -64,7 +64,7 @@ void CheckTextStore() {
 }
 
 void CheckEditBuffer(bool finished) {
-  const EditBufferRecord& b = EditBuffer;
+  const EditBufferRecord& b = Editor.buffer;
   Check(b.text.length >= 0 && b.text.length <= EditString::kRoom, "text length out of range");
   Check(b.text.data[b.text.length] == 0, "text not terminated");
   if (finished) {

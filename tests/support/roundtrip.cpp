@@ -217,10 +217,10 @@ struct Shown {
 
 Shown snapshot;
 void TakeSnapshot() {
-  snapshot.text = std::string(EditBuffer.text.view().substr(0, static_cast<std::size_t>(EndMarkPosition())));
+  snapshot.text = std::string(Editor.buffer.text.view().substr(0, static_cast<std::size_t>(EndMarkPosition())));
   snapshot.wordMarks.clear();
   for (std::size_t i = 0; i < snapshot.text.size(); ++i)
-    snapshot.wordMarks += IsWordLetter(snapshot.text[i]) ? EditBuffer.attributes[static_cast<int>(i)] : '.';
+    snapshot.wordMarks += IsWordLetter(snapshot.text[i]) ? Editor.buffer.attributes[static_cast<int>(i)] : '.';
 }
 
 RunResult Run(const Script& s, const std::string& drive, const std::function<void()>& program) {
@@ -435,12 +435,12 @@ std::string Check(const Case& c, const std::string& drive) {
   // can make; it takes a second Esc, with its own test.
   {
     FlattenTextStore();
-    EditBuffer.text.append(std::string_view(&kHardBreak, 1));
-    if (MeasureStoredText(EditBuffer.text.view(), "").firstBeyond >= 0) return {};
+    Editor.buffer.text.append(std::string_view(&kHardBreak, 1));
+    if (MeasureStoredText(Editor.buffer.text.view(), "").firstBeyond >= 0) return {};
   }
   // The edit pass, and what it leaves in the store.
   if (!EditPass(c.edits, drive)) return "the edit pass did not end on Esc";
-  const std::string typed = Kept(std::string(EditBuffer.text.view()), std::string(EditBuffer.attributes.view()));
+  const std::string typed = Kept(std::string(Editor.buffer.text.view()), std::string(Editor.buffer.attributes.view()));
   const std::string stored = StoredDocument();
   const bool changed = Doc.textChanged || Doc.marksChanged;
 
