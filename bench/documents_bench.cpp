@@ -8,10 +8,10 @@
 #include <string>
 
 #include "console/dos.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "rules/rulesrecord.h"

@@ -52,7 +52,6 @@ uint8_t gCursorStart = 6, gCursorEnd = 7;
 std::deque<KeyEvent> gKeys;
 int gPendingScan = -1;
 uint8_t gPendingShift = 0;
-bool gCtrlBreak = true;
 
 // Mouse events as they arrived, waiting for button queries to apply them.
 struct QueuedMouse {
@@ -197,10 +196,7 @@ void SetWindow(int left, int top, int right, int bottom) {
   gCurRow = top;
 }
 
-int WindowLeft() { return gWinLeft; }
-int WindowTop() { return gWinTop; }
-int WindowRight() { return gWinRight; }
-int WindowBottom() { return gWinBottom; }
+TextWindow CurrentWindow() { return {gWinLeft, gWinTop, gWinRight, gWinBottom}; }
 
 void ClearWindow() {
   Progress();
@@ -366,8 +362,6 @@ void DiscardKeys() {
   gPendingScan = -1;
 }
 
-void SetCtrlBreakCheck(bool on) { gCtrlBreak = on; }
-bool CtrlBreakCheck() { return gCtrlBreak; }
 
 // ---- Mouse driver -------------------------------------------------------------------
 
@@ -433,10 +427,8 @@ void Delay(int milliseconds) {
   if (waiting) ForgetUnreadMouse();
 }
 
-uint64_t ClockMilliseconds() { return gBackend->Milliseconds(); }
 
 void SeedRandom() { gRandSeed = gBackend->TimeSeed(); }
-void SeedRandomWith(uint32_t seed) { gRandSeed = seed; }
 
 int RandomNumber(int n) {
   if (n < 1) return 0;
@@ -459,13 +451,6 @@ void SetParams(int argc, const char* const* argv) {
 void ExitProgram(int code) {
   gBackend->Exit(code);
   std::abort();  // a back end's Exit never returns
-}
-
-std::size_t FreeMemory() {
-  long pages = sysconf(_SC_AVPHYS_PAGES);
-  long size = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || size <= 0) return static_cast<std::size_t>(1) << 30;
-  return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
 }
 
 void Bell() { gBackend->Bell(); }
@@ -520,7 +505,6 @@ void ResetConsole() {
   gKeys.clear();
   gPendingScan = -1;
   gPendingShift = 0;
-  gCtrlBreak = true;
   gMouseQueue.clear();
   gMouseReady = false;
   gPointerCounter = -1;
@@ -530,8 +514,6 @@ void ResetConsole() {
   gRandSeed = 0;
   gIdleStreak = 0;
   gHangupHandler = nullptr;
-  ResetMouseState();
-  ResetScreenArea();
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "documents/document.h"
 
+#include "rules/rulesrecord.h"
+
 Str<255> DocumentDir;
 Str<30> OpenName;
 Str<255> TextName;
@@ -11,3 +13,8 @@ Str<30> DocumentTitle;
 bool TextChanged = false;
 bool MarksChanged = false;
 int lastPage = 0;
+bool DocumentOpen = false;
+
+bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
+
+bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }

@@ -34,3 +34,12 @@ extern bool MarksChanged;
 // The last page of the text file being loaded, raised by ReadPage while the
 // file has more pages (0 before the first page is read).
 extern int lastPage;
+// A document is in memory: loaded, and not yet left.
+extern bool DocumentOpen;
+
+// Whether the document has unsaved changes (text, marks or attached rules).
+bool DocumentDirty();
+
+// Whether a document is open with unsaved changes: then nothing may end the
+// program without the teacher's word.
+bool WorkUnsaved();

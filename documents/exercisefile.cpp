@@ -5,9 +5,7 @@
 
 #include "console/console.h"
 #include "console/dos.h"
-#include "console/screenarea.h"
 #include "documents/document.h"
-#include "documents/message.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "files/workdir.h"
@@ -73,18 +71,18 @@ bool CarriesItsName() {
 // or ".LXD" for its extension (exercises of other origins name their text
 // with another extension than the file has on disk). The first that carries
 // its own name is the document's text, and its folder the document's; with
-// none the teacher is told and the document is abandoned.
-bool OpenNamedText(std::string_view header) {
+// none the document is abandoned.
+ReadProblem OpenNamedText(std::string_view header) {
   PathParts parts = SplitPath(ExpandPath(PathFrom(DocumentDir.view(), header)));
   const Str<30> named(To83Name(parts.name + parts.ext));
-  int message = kMessageNotFound;
+  ReadError problem = ReadError::NotFound;
   if (!named.empty() && parts.dir.size() <= Str255::kMax) {
     for (std::string_view ext : {"", ".LXO", ".LXD"}) {
       OpenName = ext.empty() ? named : WithExtension(named, ext);
       if (!ext.empty() && OpenName == named) continue;
       const std::string path = parts.dir + OpenName.str();
       int error = FileOpenRead(DocumentFile, path);
-      if (error == kDosAccessDenied) message = kMessageUnreadable;
+      if (error == kDosAccessDenied) problem = ReadError::Unreadable;
       if (error != kDosOk) continue;
       bool matches = CarriesItsName();
       FileClose(DocumentFile);
@@ -94,13 +92,12 @@ bool OpenNamedText(std::string_view header) {
           HeaderFolder = header.substr(0, header.find_last_of("\\:") + 1);
         }
         DocumentDir = parts.dir;
-        return true;
+        return {};
       }
     }
   }
   OpenName = named;
-  ShowMessage(message);
-  return false;
+  return {problem, OpenName};
 }
 
 // The records of an exercise with LF line ends, which came with its header
@@ -114,20 +111,16 @@ void AddLfRecords(std::string_view rest) {
   }
 }
 
-void ReadRecords() {
+// The records read so far are kept; a file that failed once is not read
+// further.
+ReadError ReadRecords() {
   std::string record;
-  bool failed = false;
+  ReadError failed = ReadError::None;
   while (RecordTable.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
-    if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) {
-      ShowMessage(kMessageUnreadable);
-      failed = true;
-      break;
-    }
+    if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) return ReadError::Unreadable;
     RecordTable.Records[++RecordTable.RecordCount] = record;
   }
-  // The records read so far are kept; a file that failed once is not read
-  // further. One more key, as after the message: ESC stops the program.
-  if (failed) AwaitKeyAfterMessage(kMessageUnreadable);
+  return failed;
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.
@@ -158,7 +151,7 @@ Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
   return r;
 }
 
-bool OpenDocumentFile(bool first) {
+OpenResult OpenDocumentFile(bool first) {
   UpperCase(OpenName);
   FileClose(DocumentFile);
   int error = OpenAsDocument(OpenName);
@@ -171,20 +164,17 @@ bool OpenDocumentFile(bool first) {
       if (error == kDosOk || error == kDosAccessDenied) break;
     }
   }
-  if (error != kDosOk) {
-    ShowMessage(error == kDosAccessDenied ? kMessageUnreadable : kMessageNotFound);
-    return false;
-  }
+  if (error != kDosOk)
+    return {{error == kDosAccessDenied ? ReadError::Unreadable : ReadError::NotFound, OpenName}, {}};
   // The name the folder has for the file: the text's key and the name saved.
   OpenName = To83Name(OpenName);
-  if (!first || !(OpenName.ends_with(".LXE") || OpenName.ends_with(".LXX"))) return true;
+  if (!first || !(OpenName.ends_with(".LXE") || OpenName.ends_with(".LXX"))) return {};
 
   ExerciseName = OpenName;
   std::string line;
   if (FileReadLine(DocumentFile, line, kFirstLineRoom) != kDosOk) {
-    ShowMessage(kMessageUnreadable);
     FileClose(DocumentFile);
-    return false;
+    return {{ReadError::Unreadable, OpenName}, {}};
   }
   // With LF line ends the header ends at the first LF and the records
   // follow it.
@@ -198,9 +188,12 @@ bool OpenDocumentFile(bool first) {
     header.cut(pound);
   }
   if (lf != std::string_view::npos) AddLfRecords(firstLine.substr(lf + 1));
-  ReadRecords();
+  OpenResult result;
+  result.records.error = ReadRecords();
+  if (result.records) result.records.name = OpenName;
   FileClose(DocumentFile);
-  return OpenNamedText(header);
+  result.failure = OpenNamedText(header);
+  return result;
 }
 
 void ApplyMarkRecords(int page) {

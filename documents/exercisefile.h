@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "documents/readerror.h"
 #include "documents/textstore.h"  // kMaxRecords
 
 constexpr int kHeaderChars = 20;
@@ -31,10 +32,14 @@ Str<kRecordChars> FormatMarkRecord(int page, int line, int word);
 // text file is opened in its place: the first of the header's name, the
 // same with ".LXO", then ".LXD", that carries its own name, beside the
 // exercise. OpenName then names the text file left open in DocumentFile.
-// False when the document cannot be opened or read: the teacher has been
-// told (a file that exists but cannot be read as such), and the document is
-// to be abandoned.
-bool OpenDocumentFile(bool first);
+struct OpenResult {
+  // The document cannot be opened or read: it is to be abandoned.
+  ReadProblem failure;
+  // The exercise's records stopped being readable: those read so far are
+  // kept, and the text is opened all the same.
+  ReadProblem records;
+};
+OpenResult OpenDocumentFile(bool first);
 
 // Selects in the page grid the words the records name for this page.
 void ApplyMarkRecords(int page);

@@ -1,4 +1,5 @@
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +7,7 @@
 #include "console/console.h"
 #include "editor/editbuffer.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "editor/textchars.h"
 
 EditorWindowRecord EditorWindow;
@@ -40,7 +42,7 @@ void UseAttribute(uint8_t a) {
 // In the exercise view a word shows its mark; what stands between words is
 // always shown, on paper as after loading, and so drawn as marked.
 uint8_t CharacterAttribute(char c, char mark, bool selected) {
-  if (!ExerciseMode) return selected ? kSelected : kNormal;
+  if (!Modes.exercise) return selected ? kSelected : kNormal;
   const int foreground = mark == Marked || !IsWordLetter(c) ? kWhite : kBrown;
   return Attribute(foreground, selected ? kLightGrey : kBlue);
 }
@@ -48,13 +50,13 @@ uint8_t CharacterAttribute(char c, char mark, bool selected) {
 void DrawStatusRows() {
   PushInverse();
   GoTo(1, 1);
-  WriteText(ExerciseMode ? " <F3> TEXTE   " : " <F3> EXERCICE");
+  WriteText(Modes.exercise ? " <F3> TEXTE   " : " <F3> EXERCICE");
   WriteText("                                        <F10> IMPRIME   <ESC> FIN");
   ClearToEndOfLine();
   GoTo(1, kScreenRows);
-  if (ExerciseMode) {
+  if (Modes.exercise) {
     WriteText(" <F1> REGLES  ");
-    WriteText(InvertFlag ? " <F4> REVELER" : " <F4> MASQUER");
+    WriteText(Modes.inverted ? " <F4> REVELER" : " <F4> MASQUER");
     WriteText("       <ENT/clic> SELECTION/DESELECTION   <F5> SERIE");
   } else {
     WriteText(" <Maj+ENT> CREER UNE NOUVELLE SEQUENCE ");
@@ -162,12 +164,12 @@ void DrawEditor(std::string_view lastToken) {
   const int cursor = EditBuffer.cursor;
 
   // Quick cursor moves within the display line of the last full update.
-  if (lastToken == "$G$" && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
+  if (lastToken == key::Left && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
       text[cursor] != kHardBreak) {
     GoTo(WhereColumn() - 1, WhereRow());
     return;
   }
-  if (lastToken == "$D$" && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
+  if (lastToken == key::Right && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
     GoTo(WhereColumn() + 1, WhereRow());
     return;
   }

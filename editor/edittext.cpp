@@ -4,15 +4,16 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "editor/cursormove.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
+#include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "editor/textchars.h"
-
-bool InsertMode = true;
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 const std::string_view DefaultAllowedChars = TextFileChars;
 
@@ -87,7 +88,7 @@ char TypedMark(char ch, int p, int after) {
 
 // A typed character at p, the cursor's place before the key was read.
 void TypeCharacter(Pass& pass, char typed, int p) {
-  if (ExerciseMode) return;
+  if (Modes.exercise) return;
   const char ch = pass.keepsFileChars ? KeptCharacter(typed) : typed;
   if (ch == 0 || pass.allowed.find(ch) == std::string_view::npos) {
     if (pass.keepsFileChars) Beep();
@@ -98,7 +99,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
     return;
   }
   const int E = EndMarkPosition();
-  if (InsertMode || p == E) {
+  if (Modes.insert || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
     if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
@@ -190,13 +191,13 @@ void Paste(Pass& pass) {
 template <typename Command>
 void Mark(Pass& pass, Command command) {
   static EditString before;
-  const bool inverted = InvertFlag;
+  const bool inverted = Modes.inverted;
   const bool changed = pass.marksChanged;
   if (MeasureStoreHook) before = EditBuffer.attributes;
   command();
   if (!KeepsWithinStore(pass, true)) {
     EditBuffer.attributes = before;
-    InvertFlag = inverted;
+    Modes.inverted = inverted;
     pass.marksChanged = changed;
   }
 }
@@ -204,14 +205,14 @@ void Mark(Pass& pass, Command command) {
 bool SamePlace(const WindowCell& a, const WindowCell& b) { return a.column == b.column && a.row == b.row; }
 
 // A press inside the window: places the cursor, and follows a drag to make
-// the selection. In exercise mode it may become a toggle ("$F8$").
+// the selection. In exercise mode it may become a toggle (F8).
 void HandleClick(KeyToken& command) {
   KeepCursorAndSelectionInText();
   PlaceCursor(ClickColumn, ClickRow);
   const bool existed = EditBuffer.selectionStart < EditBuffer.selectionEnd;
   const int cursor = EditBuffer.cursor;
-  if (ExerciseMode && existed && EditBuffer.selectionStart <= cursor && cursor <= EditBuffer.selectionEnd) {
-    command = "$F8$";
+  if (Modes.exercise && existed && EditBuffer.selectionStart <= cursor && cursor <= EditBuffer.selectionEnd) {
+    command = key::F8;
     while (ButtonMask() != 0) {
     }
     return;
@@ -233,10 +234,10 @@ void HandleClick(KeyToken& command) {
   } while (ButtonMask() != 0);
   if (EditBuffer.selectionEnd < EditBuffer.selectionStart)
     std::swap(EditBuffer.selectionStart, EditBuffer.selectionEnd);
-  if (ExerciseMode && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = "$F8$";
+  if (Modes.exercise && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = key::F8;
 }
 
-// One command token, "$" appended ("$F1$"); p is the cursor before the key.
+// One command token; p is the cursor before the key.
 void RunCommand(Pass& pass, KeyToken& command, int p) {
   bool moved = true;
   if (RunMovementKey(command, moved)) {
@@ -244,43 +245,43 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
     pass.warnedTooLong = false;
     return;
   }
-  const bool text = !ExerciseMode;
+  const bool text = !Modes.exercise;
   const int E = EndMarkPosition();
-  if (command == "$BS$") {
+  if (command == key::Backspace) {
     if (text && p > 0 && DeleteRun(pass, p - 1, 1)) EditBuffer.cursor = p - 1;
-  } else if (command == "$Del$") {
+  } else if (command == key::Del) {
     if (text && p < E) DeleteRun(pass, p, 1);
-  } else if (command == "$Shift-Del$") {
+  } else if (command == key::ShiftDel) {
     if (text) CutSelection(pass);
-  } else if (command == "$Shift-Ins$") {
+  } else if (command == key::ShiftIns) {
     Paste(pass);
-  } else if (command == "$CR$") {
+  } else if (command == key::Enter) {
     if (text) InsertBreak(pass, kHardBreak, p, p + 1);
-  } else if (command == "$Shift-CR$") {
+  } else if (command == key::ShiftEnter) {
     if (text) InsertBreak(pass, kPageBreak, p, p);
-  } else if (command == "$Ins$") {
-    InsertMode = !InsertMode;
-  } else if (command == "$F3$") {
-    ExerciseMode = !ExerciseMode;
-  } else if (command == "$F1$") {
+  } else if (command == key::Ins) {
+    Modes.insert = !Modes.insert;
+  } else if (command == key::F3) {
+    Modes.exercise = !Modes.exercise;
+  } else if (command == key::F1) {
     PushInverse();
     RunHook(ShowRulesHook);
     SetFullWindow();
     PopColour();
-  } else if (command == "$F10$") {
+  } else if (command == key::F10) {
     RunHook(PrintTextHook);
-  } else if (command == "$F4$") {
+  } else if (command == key::F4) {
     if (!text) Mark(pass, [&] { InvertMarks(pass.marksChanged); });
-  } else if (command == "$F5$") {
+  } else if (command == key::F5) {
     if (!text) {
       Mark(pass, [&] {
         RunHook(MarkFromWordListHook);
         pass.marksChanged = true;
       });
     }
-  } else if (command == "$F8$") {
+  } else if (command == key::F8) {
     if (!text) Mark(pass, [&] { ToggleMarks(pass.marksChanged); });
-  } else if (command == "$ESC$") {
+  } else if (command == key::Esc) {
     // A text the caller's lines cannot hold (a loaded one: typing never
     // makes one) is first shown where it stops fitting; only Esc again
     // right away gives it back as it is.
@@ -309,9 +310,7 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   EditBuffer.cursor = 0;
   PrepareEditBuffer();
   EditBuffer.maxLen = std::min(maxLen, kTextLimit - width);
-  InsertMode = true;
-  ExerciseMode = false;
-  InvertFlag = false;
+  Modes = EditModes();  // insert, the text view, no inversion
   EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
   SettleMarks(0, EndMarkPosition());
   MeasureStore(pass, true);
@@ -321,11 +320,10 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   while (pass.running) {
     DrawEditor(last);
     const int p = EditBuffer.cursor;
-    KeyToken token = ReadKeyToken(typeable, EditorKeySet);
+    KeyToken token = ReadKeyToken(typeable, key::EditorKeys);
     if (token.size() >= 2 && token[0] == '$') {
-      token += '$';
-      if (ExerciseMode && token == "$CR$") token = "$F8$";
-      if (token == "$MOUSE$") HandleClick(token);
+      if (Modes.exercise && token == key::Enter) token = key::F8;
+      if (token == key::Mouse) HandleClick(token);
       RunCommand(pass, token, p);
     } else if (!token.empty()) {
       TypeCharacter(pass, token[0], p);
@@ -337,4 +335,16 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   TextTooLong = false;
   SetFullWindow();
   SetEditorCursor(false, true);
+}
+
+void ClearEditSession() {
+  // Emptied in place: only what was used is written.
+  EditBuffer.text.clear();
+  EditBuffer.attributes.clear();
+  EditBuffer.cursor = EditBuffer.selectionStart = EditBuffer.selectionEnd = EditBuffer.maxLen = 0;
+  Clipboard.text.clear();
+  Clipboard.attributes.clear();
+  FrameTitle.clear();
+  Modes.exercise = false;
+  Modes.inverted = false;
 }

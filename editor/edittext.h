@@ -6,11 +6,6 @@
 
 #include <string_view>
 
-// On: typed characters are inserted; off: they overwrite. Set on at every
-// editor start; it keeps its last value after the editor returns, and the
-// text cursor's shape follows it.
-extern bool InsertMode;
-
 // The characters the editor accepts when its caller names none: those a
 // text file keeps. Any other typed character is turned into its stand-in
 // (KeptCharacter) or refused with the bell. A caller's own set refuses
@@ -49,3 +44,7 @@ extern void (*PrintTextHook)();
 // is hidden.
 void EditText(int top, int left, int height, int width, std::string_view allowedChars, int maxLen,
               bool& textChanged, bool& marksChanged);
+
+// The edit session as a new run has it: an empty buffer and clipboard, no
+// frame title, the text view.
+void ClearEditSession();

@@ -7,6 +7,7 @@
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
 
@@ -86,7 +87,7 @@ void ApplyList(TextFile& f, char value) {
 
 void MarkFromWordList() {
   PushInverse();
-  const char value = InvertFlag ? Unmarked : Marked;
+  const char value = Modes.inverted ? Unmarked : Marked;
   Str255 name;
   if (OpenDialog("_*", "Lexique", "SERIE", name)) {
     TextFile f;

@@ -4,9 +4,8 @@
 
 #include "console/console.h"
 #include "editor/editbuffer.h"
+#include "editor/session.h"
 
-bool ExerciseMode = false;
-bool InvertFlag = false;
 
 namespace {
 
@@ -63,5 +62,5 @@ void ToggleMarks(bool& marksChanged) {
 void InvertMarks(bool& marksChanged) {
   for (int j = 0; j < EndMarkPosition(); ++j) FlipMark(j);
   marksChanged = true;
-  InvertFlag = !InvertFlag;
+  Modes.inverted = !Modes.inverted;
 }

@@ -6,6 +6,7 @@
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string PrintedLine(int start, int end) {
   for (int i = start; i <= end; ++i) {
     char c = text[i];
     // The sheet keeps the marked words and what stands between words.
-    if (ExerciseMode && EditBuffer.attributes[i] == Unmarked && IsWordLetter(c)) c = '_';
+    if (Modes.exercise && EditBuffer.attributes[i] == Unmarked && IsWordLetter(c)) c = '_';
     line += c;
   }
   return line;
@@ -49,7 +50,7 @@ std::string PrintHeader(std::string_view title, bool exerciseMode) {
 }
 
 bool PrintText() {
-  const std::string header = PrintHeader(FrameTitle.view(), ExerciseMode);
+  const std::string header = PrintHeader(FrameTitle.view(), Modes.exercise);
   SetPrinterJobTitle(header);
   int error = PrinterWriteLine(header);
   if (error == kDosOk) error = PrinterWriteLine("");

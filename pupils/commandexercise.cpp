@@ -9,30 +9,22 @@
 #include "console/dos.h"
 #include "console/hostfile.h"
 #include "documents/document.h"
-#include "documents/mainloop.h"
-#include "documents/message.h"
+#include "documents/documentload.h"
+#include "editor/edittext.h"
 #include "files/dialogs.h"
+#include "files/workdir.h"
 #include "rules/rulesrecord.h"
 
 namespace {
 
-// The first message the readers gave, with the name it was about.
-int messageKind = 0;
-Str<30> messageName;
-
-void KeepMessage(int kind) {
-  if (messageKind != 0) return;
-  messageKind = kind;
-  messageName = OpenName;
-}
-
 std::string Quoted(std::string_view cp437) { return "\"" + Cp437ToUtf8(cp437) + "\""; }
 
-std::string ReadingComplaint() {
-  switch (messageKind) {
-    case kMessageNotFound: return "fichier " + Quoted(messageName) + " non trouvé.";
-    case kMessageWrongFile: return Quoted(messageName) + " : Fichier incorrect";
-    default: return "fichier " + Quoted(messageName) + " illisible.";
+// What the screen's messages say, on one line.
+std::string ReadingComplaint(const ReadProblem& problem) {
+  switch (problem.error) {
+    case ReadError::NotFound: return "fichier " + Quoted(problem.name) + " non trouvé.";
+    case ReadError::WrongFile: return Quoted(problem.name) + " : Fichier incorrect";
+    default: return "fichier " + Quoted(problem.name) + " illisible.";
   }
 }
 
@@ -97,33 +89,28 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
     return false;
   }
 
-  ResetProgramState();
+  ClearDocument();
+  ClearEditSession();
+  WorkDir.clear();
   SetDriveRoot(folder.empty() ? "." : folder);
-  messageKind = 0;
-  ReceiveMessage = KeepMessage;
   // The program only sees names of the 8.3 form: another would never be found.
   const std::string dosName = Cp437(name);
   if (!IsValid83Name(UpperCase<255>(dosName).view())) {
-    ReceiveMessage = nullptr;
     Complain("\"" + name + "\" n'est pas un nom de fichier de LACUNIER (8 caractères au plus, un point, 3 au plus).");
     return false;
   }
   OpenName = UpperCase<30>(dosName);
   ResolveBareName();
   TextName = OpenName;
-  bool read = ReadDocumentPages();
-  if (read && !RulesLoaded) {
-    // Without LACUNEX.CFG the code stays empty: that has a meaning too.
-    int kept = messageKind;
-    ReadRulesSettings();
-    messageKind = kept;
-  }
-  ReceiveMessage = nullptr;
-  if (!read || messageKind != 0) {
-    if (messageKind == 0) messageName = OpenName;
-    Complain(ReadingComplaint());
+  const LoadResult load = ReadDocumentPages();
+  // Records that stopped being readable spoil the exercise as much as a
+  // text that cannot be read: the first problem is told.
+  if (load.records || !load.ok()) {
+    Complain(ReadingComplaint(load.records ? load.records : load.failure));
     return false;
   }
+  // Without LACUNEX.CFG the code stays empty: that has a meaning too.
+  if (!RulesLoaded) ReadRulesSettings();
   ParseRulesCode();
   return true;
 }

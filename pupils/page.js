@@ -5,11 +5,6 @@
   'use strict';
   const X = window.LacunierExercise;
   const $ = (id) => document.getElementById(id);
-  // With the blank, what stands between words in the teacher's files.
-  const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
-  const CLASS = SEPARATORS.replace(/[-\\\]^]/g, '\\$&');
-  // A run of shown text cut into words and runs of blanks and punctuation.
-  const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
 
   // The text travels scrambled: base64 of the bytes XORed with a xorshift32
   // stream seeded by data-cle.
@@ -28,6 +23,12 @@
   }
 
   const data = decode();
+  // With the blank, what stands between words in the teacher's files; the
+  // program hands them over with the text.
+  const SEPARATORS = data.separators;
+  const CLASS = SEPARATORS.replace(/[-\\\]^]/g, '\\$&');
+  // A run of shown text cut into words and runs of blanks and punctuation.
+  const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
   const rules = data.rules;
   const ex = X.createExercise(data);
   const texte = $('texte');

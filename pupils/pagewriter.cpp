@@ -9,6 +9,7 @@
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/textchars.h"
 #include "rules/rulesrecord.h"
 
 namespace {
@@ -38,7 +39,10 @@ void AppendJsonString(std::string& out, std::string_view cp437) {
 }
 
 // The exercise as the page's script reads it:
-//   {"rules": {...}, "words": [gap words], "pages": [[line, ...], ...]}
+//   {"rules": {...}, "separators": "...", "words": [gap words],
+//    "pages": [[line, ...], ...]}
+// the separators being what stands between words (the blank first), so that
+// the page cuts words as the program does;
 // a line being its text with every letter of a gap as "_", and as "#" the
 // letters that go on with a gap the line before cut (a word longer than the
 // line): neither character is ever in a text. Gaps are numbered in the
@@ -113,7 +117,9 @@ std::string ExerciseJson() {
   json += ",\"displayTens\":" + std::to_string(r.displayTens);
   json += ",\"consultations\":" + std::to_string(r.consultations);
   json += ",\"consultSeconds\":" + std::to_string(r.consultSeconds);
-  json += "},\"words\":[" + words + "],\"pages\":" + pages + "}";
+  json += "},\"separators\":";
+  AppendJsonString(json, " " + std::string(SeparatorChars));
+  json += ",\"words\":[" + words + "],\"pages\":" + pages + "}";
   return json;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/dos.h"
-#include "documents/message.h"
 
 RulesRecord ExerciseRules;
 Str<kRulesCodeChars> rulesCode;
@@ -51,7 +50,7 @@ void FormatRulesCode() {
   rulesCode = std::string_view(code, kRulesCodeChars);
 }
 
-void ReadRulesSettings() {
+bool ReadRulesSettings() {
   TextFile f;
   std::string line;
   int code = FileOpenRead(f, "LACUNEX.CFG");
@@ -59,12 +58,7 @@ void ReadRulesSettings() {
     code = FileReadLine(f, line, kRulesCodeChars);  // empty at the end of the file
     FileClose(f);
   }
-  if (code == kDosOk) {
-    rulesCode = line;
-    return;
-  }
-  // The rules are asked for while a document is being worked on: ESC only
-  // closes the message, as any key or a click does, and the rules stay as
-  // they were.
-  ShowMessage(kMessageNoRules);
+  if (code != kDosOk) return false;
+  rulesCode = line;
+  return true;
 }

@@ -36,7 +36,6 @@ extern bool RulesAttached;
 void ParseRulesCode();
 // Builds rulesCode from the fields: always 7 characters.
 void FormatRulesCode();
-// rulesCode := the first line of LACUNEX.CFG (at most 7 characters). When the
-// file cannot be read the message line says so and one more key is read (ESC
-// stops the program); rulesCode is then left as it was.
-void ReadRulesSettings();
+// rulesCode := the first line of LACUNEX.CFG (at most 7 characters). False
+// when the file cannot be read: rulesCode is then left as it was.
+bool ReadRulesSettings();

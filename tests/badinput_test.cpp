@@ -15,8 +15,8 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "console/scripted/scripted.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
@@ -24,9 +24,10 @@
 #include "editor/lexicon.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
-#include "files/workdir.h"
-#include "rules/rulesrecord.h"
 #include "editor_session.h"
+#include "files/workdir.h"
+#include "program/message.h"
+#include "rules/rulesrecord.h"
 #include "support/host_folder.h"
 #include "support/program_run.h"
 
@@ -207,7 +208,7 @@ TEST(BadInput, SettingsFilesThatAreEmptyBinaryHugeOrAFolder) {
     std::string formatted;
     RunResult r = RunScripted(Script().Mark("message").Key('a').Key('b'), [&] {
       rulesCode = "1220092";
-      ReadRulesSettings();
+      ReadRulesSettingsAndTell();
       EXPECT_EQ(rulesCode, c.code) << c.what;
       ParseRulesCode();
       FormatRulesCode();

@@ -5,10 +5,12 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ void Load(std::string_view text, std::string_view marks = {}) {
   EditBuffer.cursor = 0;
   EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
   EditorWindow = EditorWindowRecord{};
-  ExerciseMode = false;
-  InvertFlag = false;
+  Modes.exercise = false;
+  Modes.inverted = false;
 }
 
 // Draws in a fresh console and returns the screen; setup runs first.
@@ -39,8 +41,8 @@ Screenshot Draw(F setup) {
     setup();
     shot = TakeScreenshot();
   });
-  ExerciseMode = false;
-  InvertFlag = false;
+  Modes.exercise = false;
+  Modes.inverted = false;
   return shot;
 }
 
@@ -98,7 +100,7 @@ TEST(EditorScreen, APageBreakInTheLastColumnHasTheColourOfACharacter) {
   for (bool exercise : {false, true}) {
     Screenshot s = Draw([&] {
       Load(text, marks);
-      ExerciseMode = exercise;
+      Modes.exercise = exercise;
       DrawEditor("");
     });
     EXPECT_EQ(s.Char(kRight, kTop), kPageBreak) << exercise;
@@ -209,7 +211,7 @@ TEST(EditorScreen, ASelectionPastTheShrunkTextStopsBeforeTheEndMark) {
 TEST(EditorScreen, ExerciseModeShowsTheMarks) {
   Screenshot s = Draw([] {
     Load("Le chat", "\x01\x01\x01\x02\x02\x02\x02");
-    ExerciseMode = true;
+    Modes.exercise = true;
     EditBuffer.selectionStart = 1;
     EditBuffer.selectionEnd = 4;
     DrawEditor("");
@@ -242,7 +244,7 @@ TEST(EditorScreen, BothStatusRowsInBothModes) {
   }
   Screenshot exercise = Draw([] {
     Load("x");
-    ExerciseMode = true;
+    Modes.exercise = true;
     DrawEditor("");
   });
   EXPECT_EQ(exercise.Row(1), Padded(" <F3> TEXTE   " + std::string(40, ' ') + "<F10> IMPRIME   <ESC> FIN", 80));
@@ -250,8 +252,8 @@ TEST(EditorScreen, BothStatusRowsInBothModes) {
             Padded(" <F1> REGLES   <F4> MASQUER       <ENT/clic> SELECTION/DESELECTION   <F5> SERIE", 80));
   Screenshot inverted = Draw([] {
     Load("x");
-    ExerciseMode = true;
-    InvertFlag = true;
+    Modes.exercise = true;
+    Modes.inverted = true;
     DrawEditor("");
   });
   EXPECT_EQ(inverted.Cells(25, 15, 27), " <F4> REVELER");
@@ -264,10 +266,10 @@ TEST(EditorScreen, ArrowsWithinALineOnlyMoveTheCursor) {
     DrawEditor("");
     EditBuffer.text[1] = 'X';  // not redrawn by a quick move
     EditBuffer.cursor = 1;
-    DrawEditor("$D$");
+    DrawEditor(key::Right);
     columnAfterRight = WhereColumn();
     EditBuffer.cursor = 0;
-    DrawEditor("$G$");
+    DrawEditor(key::Left);
     columnAfterLeft = WhereColumn();
   });
   EXPECT_EQ(WindowRow(s, kTop), Padded("abcdef¶"));
@@ -280,7 +282,7 @@ TEST(EditorScreen, ArrowsWithinALineOnlyMoveTheCursor) {
     DrawEditor("");
     EditBuffer.text[1] = 'X';
     EditBuffer.cursor = 7;
-    DrawEditor("$D$");
+    DrawEditor(key::Right);
   });
   EXPECT_EQ(WindowRow(full, kTop), Padded("aXcdef¶"));
   EXPECT_EQ(CursorScreenRow, kTop + 1);

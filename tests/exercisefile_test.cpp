@@ -241,8 +241,8 @@ TEST_F(ExerciseFileTest, LaterPagesAreReadFromTheTextWithoutVariants) {
   WriteFable();
   Run([] {
     OpenName = "FABLE.LXD";
-    EXPECT_FALSE(OpenDocumentFile(false));
-  }, Script().Key('x'));
+    EXPECT_EQ(OpenDocumentFile(false).failure.error, ReadError::NotFound);
+  });
   EXPECT_EQ(OpenName, "FABLE.LXD");
 }
 

@@ -9,12 +9,13 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "files/workdir.h"
 #include "support/host_folder.h"
 #include "tests/docfiles.h"
@@ -57,16 +58,16 @@ class WordListTest : public ::testing::Test {
       EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
       PrepareEditBuffer();
       ResetEditorScreen();
-      ExerciseMode = true;
-      InvertFlag = invert;
+      Modes.exercise = true;
+      Modes.inverted = invert;
       for (std::size_t i = 0; i < typed.size(); ++i) MarkFromWordList();
       a.sheet = Sheet();
       const int e = EndMarkPosition();
       a.endMarkKept = EditBuffer.text.view().substr(static_cast<std::size_t>(e)) == kEndMark &&
                       EditBuffer.attributes[e] == Unmarked && EditBuffer.attributes[e + 1] == Unmarked &&
                       EditBuffer.attributes.length == EditBuffer.text.length;
-      a.windowRight = WindowRight();
-      a.windowBottom = WindowBottom();
+      a.windowRight = CurrentWindow().right;
+      a.windowBottom = CurrentWindow().bottom;
     }, options);
     return a;
   }
@@ -213,12 +214,12 @@ TEST_F(WordListTest, ANameThatIsNotThereOrACancelledDialogChangesNothing) {
     EditBuffer.attributes.assign(std::string(7, Unmarked));
     PrepareEditBuffer();
     ResetEditorScreen();
-    ExerciseMode = true;
-    InvertFlag = false;
+    Modes.exercise = true;
+    Modes.inverted = false;
     MarkFromWordList();
     cancelled.sheet = Sheet();
-    cancelled.windowRight = WindowRight();
-    cancelled.windowBottom = WindowBottom();
+    cancelled.windowRight = CurrentWindow().right;
+    cancelled.windowBottom = CurrentWindow().bottom;
   }, options);
   EXPECT_EQ(cancelled.sheet, "_______");
   // Back in the editor: the whole screen is the window again and the
@@ -266,15 +267,8 @@ TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
   script.Ext(scan::F3).Ext(scan::F5).Type("articles").Enter().Mark("back").Esc();
   RunResult run = Run([&] {
     OpenName = "FABLE.LXO";
-    for (int page = 1; page == 1 || page <= lastPage; ++page) {
-      ClearPageGrid();
-      loaded = loaded && OpenDocumentFile(page == 1);
-      TextName = OpenName;
-      loaded = loaded && ReadPage(page);
-      CloseDocumentFile();
-      BuildPageLines(page);
-    }
-    TextStore.LineCount = kPageLines * lastPage;
+    TextStore.LineCount = 0;
+    loaded = LoadDocumentPages();
     MarkFromWordListHook = MarkFromWordList;
     EditTextStore(textChanged, marksChanged);
     MarkFromWordListHook = nullptr;

@@ -20,7 +20,6 @@ class Printer : public ::testing::Test {
     unsetenv("LACUNIER_PRINTER");
     SetPrinterJobTitle("");
     SetPrinterDestination(PrinterKind::Memory);
-    PrinterClearCaptured();
   }
 
   // The stand-in lp first on PATH, ending with status.
@@ -36,16 +35,18 @@ class Printer : public ::testing::Test {
 };
 
 TEST_F(Printer, MemoryCapturesTheBytes) {
-  SetPrinterDestination(PrinterKind::Memory);
-  PrinterClearCaptured();
+  std::string captured;
+  SetPrinterMemory(&captured);
   EXPECT_EQ(PrinterOpen(), kDosOk);
   EXPECT_EQ(PrinterWrite("AB"), kDosOk);
   EXPECT_EQ(PrinterWriteLine("C\x82"), kDosOk);
   EXPECT_EQ(PrinterEndJob(), kDosOk);
   EXPECT_EQ(PrinterWriteLine(""), kDosOk);
-  EXPECT_EQ(PrinterCaptured(), "ABC\x82\r\n\r\n");
-  PrinterClearCaptured();
-  EXPECT_EQ(PrinterCaptured(), "");
+  EXPECT_EQ(captured, "ABC\x82\r\n\r\n");
+  // Another destination ends the capture.
+  SetPrinterDestination(PrinterKind::Memory);
+  EXPECT_EQ(PrinterWrite("D"), kDosOk);
+  EXPECT_EQ(captured, "ABC\x82\r\n\r\n");
 }
 
 TEST_F(Printer, FileGetsEveryPrintoutAppendedByteForByte) {

@@ -16,13 +16,14 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
+#include "editor/session.h"
+#include "program/mainloop.h"
 #include "support/fake_lp.h"
 #include "support/host_folder.h"
 
@@ -51,7 +52,7 @@ Printout Print(std::string_view title, std::string_view text, bool exercise = fa
   RunResult run = RunScripted(Script(), [&] {
     LoadBuffer(text, marks);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Modes.exercise = exercise;
     PrintText();
   });
   p.bytes = run.printed;
@@ -171,7 +172,7 @@ class SpoolerTest : public ::testing::Test {
   bool PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
     LoadBuffer(text);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Modes.exercise = exercise;
     return PrintText();
   }
   std::vector<std::string> Jobs() const { return lp_.Inputs(); }
@@ -309,7 +310,7 @@ TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
   for (int i = 0; i < 2; ++i) {
     LoadBuffer("Où ?¶");
     FrameTitle = "T";
-    ExerciseMode = false;
+    Modes.exercise = false;
     PrintText();
   }
   SetPrinterDestination(PrinterKind::Memory);
@@ -322,7 +323,7 @@ TEST(PrinterFile, AFileThatCannotBeWrittenIsAPrintoutNotDelivered) {
   SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Modes.exercise = false;
   EXPECT_FALSE(PrintText());
   EXPECT_FALSE(folder.Exists("missing/out.prn"));
   EXPECT_NE(PrinterOpen(), kDosOk);
@@ -380,7 +381,7 @@ TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
   EXPECT_EQ(PrinterOpen(), kDosOk);
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Modes.exercise = false;
   PrintText();
   EXPECT_EQ(folder.Read("env.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
   unsetenv("LACUNIER_PRINTER");

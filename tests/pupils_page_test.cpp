@@ -241,6 +241,9 @@ TEST_F(PageCommandTest, TheSampleExercise) {
   // Its header's rules: symbols, whole words, a reading of 60 s, 2
   // consultations of 5 s, découverte.
   EXPECT_TRUE(json.starts_with(R"({"rules":{"symbolScreen":true,"letterGroups":false,"placedWord":false,"initialDisplay":true,"displayTens":6,"consultations":2,"consultSeconds":5},)"));
+  // What separates words, as the program's files have it: the page cuts
+  // words by it.
+  EXPECT_NE(json.find("\"separators\":\" \\\"'(-)%,;:!?\xC2\xBF\xC2\xA1.\","), std::string::npos);
   EXPECT_NE(json.find(R"("words":["Corbeau","fromage","Renard","langage","Corbeau","ramage","plumage","Corbeau","voix","proie","Renard","flatteur","fromage","Corbeau"])"),
             std::string::npos);
   EXPECT_NE(json.find("\"Ma\xC3\xAEtre _______, sur un arbre perch\xC3\xA9,\""), std::string::npos);

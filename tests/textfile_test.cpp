@@ -360,12 +360,12 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
   Run([&] {
     ClearPageGrid();
     OpenName = "PAGES.LXO";
-    ASSERT_TRUE(OpenDocumentFile(true));
-    ASSERT_TRUE(ReadPage(1));
+    ASSERT_FALSE(OpenDocumentFile(true).failure);
+    ASSERT_EQ(ReadPage(1), ReadError::None);
     CloseDocumentFile();
     docfiles::ResetDocumentState();
     OpenName = "PAGES.LXO";
-    ASSERT_TRUE(ReadDocumentPages());
+    ASSERT_TRUE(LoadDocumentPages());
   });
   for (std::size_t i = 0; i < std::size(bounds); ++i) {
     const Bound& b = bounds[i];
@@ -386,15 +386,15 @@ TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
   WriteNumbered(31);
   Run([] {
     OpenName = "PAGES.LXO";
-    ASSERT_TRUE(OpenDocumentFile(true));
-    ASSERT_TRUE(ReadPage(3));
+    ASSERT_FALSE(OpenDocumentFile(true).failure);
+    ASSERT_EQ(ReadPage(3), ReadError::None);
     CloseDocumentFile();
     EXPECT_EQ(lastPage, 3);
     EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
     EXPECT_EQ(PageGrid.TokenCount[2], 0);
     ClearPageGrid();
-    ASSERT_TRUE(OpenDocumentFile(false));
-    ASSERT_TRUE(ReadPage(5));  // beyond the file: an empty last page
+    ASSERT_FALSE(OpenDocumentFile(false).failure);
+    ASSERT_EQ(ReadPage(5), ReadError::None);  // beyond the file: an empty last page
     CloseDocumentFile();
     EXPECT_EQ(lastPage, 5);
     EXPECT_EQ(PageGrid.TokenCount[1], 0);

@@ -28,7 +28,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/terminfo.h"
 
@@ -271,6 +271,41 @@ void RestoreSignals(std::vector<struct sigaction>& saved) {
 
 }  // namespace
 
+namespace {
+
+// The terminal modes the program sets, in the order it sets them; they are
+// cleared in the reverse order, so that a mode saved first is restored last.
+// A terminal that knows none of them ignores them; the Linux console is not
+// asked those it would print.
+enum class ModeWhen : uint8_t { Always, Mouse, NotLinuxConsole, CursorShape };
+struct TerminalMode {
+  const char* set;    // "" when nothing needs setting
+  const char* clear;  // "" when nothing needs clearing
+  ModeWhen when;
+};
+constexpr TerminalMode kTerminalModes[] = {
+    // The keypad in numeric mode (DECKPNM), in case a program before us left
+    // it in application mode: the keypad's Enter then sends CR, and ESC O M
+    // can only be Konsole's Shift+Enter.
+    {"\x1b>", "", ModeWhen::Always},
+    // The cursor shape the program sets (DECSCUSR) given back as the
+    // terminal's own.
+    {"", "\x1b[0 q", ModeWhen::CursorShape},
+    {"\x1b[?2004h", "\x1b[?2004l", ModeWhen::Always},  // bracketed paste
+    // Mouse button-event tracking, in the SGR encoding.
+    {"\x1b[?1002h", "\x1b[?1002l", ModeWhen::Mouse},
+    {"\x1b[?1006h", "\x1b[?1006l", ModeWhen::Mouse},
+    // Alt as an ESC prefix rather than an eighth bit (xterm), the setting
+    // saved first and restored at the end.
+    {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", ModeWhen::NotLinuxConsole},
+    // The two ways of telling Shift+Enter from Enter: xterm's
+    // modifyOtherKeys, the kitty protocol's disambiguation.
+    {"\x1b[>4;1m", "\x1b[>4;0m", ModeWhen::NotLinuxConsole},
+    {"\x1b[>1u", "\x1b[<u", ModeWhen::NotLinuxConsole},
+};
+
+}  // namespace
+
 // The bytes that hand the terminal back: plain colours and the whole
 // screen as the scroll region, the modes put back, a visible cursor, the
 // normal screen.
@@ -364,29 +399,17 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   bool linuxConsole = term == "linux" || term.rfind("linux-", 0) == 0;
   s.mouse = options.mouse && !EnvironmentSaysNo("LACUNIER_MOUSE") && !linuxConsole;
 
-  // Modes: the alternate screen, mouse button-event tracking in the SGR
-  // encoding, bracketed paste, and the two ways of telling Shift+Enter from
-  // Enter (xterm's modifyOtherKeys, the kitty protocol's disambiguation). A
-  // terminal that knows none of them ignores them; the Linux console is not
-  // asked.
+  // The alternate screen, then the modes of the table, set in its order
+  // and cleared in the reverse one.
   std::string on = s.caps.smcup, off;
-  // The keypad in numeric mode (DECKPNM), in case a program before us left
-  // it in application mode: the keypad's Enter then sends CR, and ESC O M
-  // can only be Konsole's Shift+Enter.
-  on += "\x1b>";
-  if (s.mouse) {
-    on += "\x1b[?1002h\x1b[?1006h";
-    off += "\x1b[?1006l\x1b[?1002l";
+  for (const TerminalMode& m : kTerminalModes) {
+    const bool wanted = m.when == ModeWhen::Always || (m.when == ModeWhen::Mouse && s.mouse) ||
+                        (m.when == ModeWhen::NotLinuxConsole && !linuxConsole) ||
+                        (m.when == ModeWhen::CursorShape && !s.caps.cursorShape.empty());
+    if (!wanted) continue;
+    on += m.set;
+    off.insert(0, m.clear);
   }
-  on += "\x1b[?2004h";
-  off += "\x1b[?2004l";
-  if (!linuxConsole) {
-    // Alt as an ESC prefix rather than an eighth bit (xterm), the setting
-    // saved first and restored at the end.
-    on += "\x1b[?1036s\x1b[?1036h\x1b[>4;1m\x1b[>1u";
-    off = "\x1b[<u\x1b[>4;0m\x1b[?1036r" + off;
-  }
-  if (!s.caps.cursorShape.empty()) off += "\x1b[0 q";
   s.modesOn = on;
   s.modesOff = off;
 

@@ -20,6 +20,7 @@
 #include "console/cp437.h"
 #include "documents/textstore.h"
 #include "editor/editorscreen.h"
+#include "editor/session.h"
 #include "editor_session.h"
 #include "support/keynotation.h"
 
@@ -333,8 +334,8 @@ TEST_P(EditorCases, Run) {
   if (c.before) Edit(Doc(c.before->text), Keys(c.before->keys));
   const std::string doc = Doc(c.text);
   Session e = Edit(doc, c.marks.empty() ? "" : MarkBytes(c.marks), Keys(c.keys), options);
-  const bool insertMode = InsertMode;
-  InsertMode = true;
+  const bool insertMode = Modes.insert;
+  Modes.insert = true;
 
   if (c.out) { EXPECT_EQ(Cp437ToUtf8(e.text), *c.out); }
   if (c.outMarks) { EXPECT_TRUE(MarksMatch(*c.outMarks, e.marks)) << *c.outMarks << " against " << MarkNotation(e.marks); }
@@ -347,7 +348,7 @@ TEST_P(EditorCases, Run) {
   if (c.marksChanged) { EXPECT_EQ(e.marksChanged, *c.marksChanged); }
   if (c.returned) { EXPECT_EQ(e.returned, *c.returned); }
   if (c.insertMode) { EXPECT_EQ(insertMode, *c.insertMode); }
-  if (c.exerciseMode) { EXPECT_EQ(ExerciseMode, *c.exerciseMode); }
+  if (c.exerciseMode) { EXPECT_EQ(Modes.exercise, *c.exerciseMode); }
   if (c.clipboard) { EXPECT_EQ(Cp437ToUtf8(Clipboard.text.view()), *c.clipboard); }
   if (c.clipboardMarks) { EXPECT_EQ(MarkNotation(Clipboard.attributes.view()), *c.clipboardMarks); }
   for (const Cells& cells : c.cells)
@@ -412,8 +413,8 @@ TEST(EditorHooks, F1F5AndF10RunTheirParts) {
   EXPECT_EQ(lists, 1);  // F5 only in the exercise view
   EXPECT_EQ(prints, 2);
   EXPECT_TRUE(e.marksChanged);
-  EXPECT_EQ(WindowLeft(), 1);
-  EXPECT_EQ(WindowBottom(), 25);
+  EXPECT_EQ(CurrentWindow().left, 1);
+  EXPECT_EQ(CurrentWindow().bottom, 25);
   // The editor drew its window again after each F1.
   EXPECT_EQ(e.run.screen.Cells(Row(1), Column(0), Column(3)), "abc♦");
 }

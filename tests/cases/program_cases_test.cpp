@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "console/scripted/scripted.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "support/host_folder.h"
 #include "support/keynotation.h"

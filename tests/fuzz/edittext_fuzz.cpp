@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/document.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FrameTitle = " FUZZ.LXO ";
   MarkFromWordListHook = MarkFromWordList;
   PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowRules;
+  ShowRulesHook = ShowDocumentRules;
 
   bool editing = false;
   int passes = 0;

@@ -50,7 +50,7 @@ bool LoadDocumentAsMainLoop(std::string_view name) {
   OpenName = name;
   IsNewText = false;
   TextStore.LineCount = 0;
-  return ReadDocumentPages();
+  return LoadDocumentPages();
 }
 
 void CheckTextStore() {

@@ -12,6 +12,7 @@
 #include "editor/editorscreen.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -45,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     EditBuffer.attributes.assign(std::string(text.size(), (mode & 8) ? Marked : Unmarked));
     PrepareEditBuffer();
     ResetEditorScreen();
-    ExerciseMode = true;
-    InvertFlag = (mode & 1) != 0;
+    Modes.exercise = true;
+    Modes.inverted = (mode & 1) != 0;
     textBefore = EditBuffer.text.view();
     marksBefore = EditBuffer.attributes.view();
     MarkFromWordList();

@@ -29,7 +29,7 @@
 
 #include <string_view>
 
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 
 Script& AddKeys(Script& script, std::string_view notation);
 Script Keys(std::string_view notation);

@@ -1,3 +1,4 @@
+#include "screen/pointer.h"
 #include "support/roundtrip.h"
 
 #include <filesystem>
@@ -7,8 +8,8 @@
 #include "console/mouse.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
-#include "documents/mainloop.h"
-#include "documents/savedocument.h"
+#include "program/mainloop.h"
+#include "program/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
@@ -290,7 +291,7 @@ bool Reload(const std::string& drive) {
   TextStore.LineCount = 0;
   ClearRecordTable();
   bool loaded = false;
-  Run(Script(), drive, [&] { loaded = ReadDocumentPages(); });
+  Run(Script(), drive, [&] { loaded = LoadDocumentPages(); });
   return loaded;
 }
 
@@ -420,7 +421,7 @@ std::string Check(const Case& c, const std::string& drive) {
     TextName = kText;
     IsNewText = true;
     bool loaded = false;
-    Run(Script(), drive, [&] { loaded = ReadDocumentPages(); });
+    Run(Script(), drive, [&] { loaded = LoadDocumentPages(); });
     if (!loaded) return "a new text could not be made";
   } else {
     ExerciseName = c.records.empty() ? "" : kExercise;

@@ -1,9 +1,9 @@
-#include "console/title.h"
+#include "screen/title.h"
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
+#include "screen/screenarea.h"
 
 namespace {
 constexpr char kSymbols[6] = {'?', '!', '\x04', '\xFE', '\xA8', '\xAD'};

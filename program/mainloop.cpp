@@ -1,29 +1,33 @@
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 
-#include "console/console.h"
 #include "console/backend.h"
+#include "console/console.h"
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
-#include "console/title.h"
 #include "documents/document.h"
+#include "documents/documentload.h"
 #include "documents/exercisefile.h"
-#include "documents/message.h"
-#include "documents/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
+#include "editor/keyreader.h"
+#include "editor/keytokens.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
-#include "editor/keyreader.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "program/message.h"
+#include "program/savedocument.h"
 #include "rules/rulesrecord.h"
 #include "rules/rulessummary.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
+#include "screen/stop.h"
+#include "screen/title.h"
 
 namespace {
 
@@ -33,9 +37,8 @@ const std::string_view kMenuDirty =
 const std::string_view kMenuClean =
     " <F3> MODIFIER                                                        <ESC> FIN";
 
-// A document is in memory (loaded, not yet left), and it is in the edit
-// buffer rather than the text store while the editor runs.
-bool DocumentOpen = false;
+// The document is in the edit buffer rather than the text store while the
+// editor runs.
 bool Editing = false;
 
 void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
@@ -44,11 +47,9 @@ void StartUp() {
   ResetProgramState();
   MarkFromWordListHook = MarkFromWordList;
   PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowRules;
+  ShowRulesHook = ShowDocumentRules;
   WorkDir = "";
   PrinterOpen();
-  SetCtrlBreakCheck(false);
-  if (FreeMemory() <= 4) ExitProgram(0);
   ClearRecordTable();
   MouseStartup();
   TextStore.LineCount = 0;
@@ -116,7 +117,7 @@ bool PlaceDocument(const Str255& chosen) {
 // Reads the document page by page into the text store; false when it could
 // not be read (the teacher has been told).
 bool LoadDocument() {
-  if (!ReadDocumentPages()) return false;
+  if (!LoadDocumentPages()) return false;
   TextChanged = false;
   MarksChanged = false;
   SetTextColour(15);
@@ -157,12 +158,13 @@ void RunMenu() {
     WriteText(DocumentDirty() ? kMenuDirty : kMenuClean);
     GoTo(1, 25);
     ClearToEndOfLine();
-    KeyToken token = ReadKeyToken("", "$ESC$F2$$F3");
-    if (token == "$ESC") {
+    KeyToken token = ReadKeyToken("", key::MenuKeys);
+    if (token == key::Esc) {
       if (DocumentDirty() && !AskYesNo("Abandonner les modifications (O/N) ? ")) continue;
       return;
     }
-    if (token == "$F2" || token == "$F10") {
+    // A click on "<F2> ENREGISTER" is in the editor's F10 zone (keytokens.h).
+    if (token == key::F2 || token == key::F10) {
       SaveDocument();
       continue;
     }
@@ -173,61 +175,19 @@ void RunMenu() {
 }  // namespace
 
 void ResetProgramState() {
-  ClearTextStore();
-  ClearPageGrid();
-  ClearRecordTable();
-  DocumentDir.clear();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  ExerciseDir.clear();
-  HeaderFolder.clear();
-  IsNewText = false;
-  DocumentTitle.clear();
-  TextChanged = false;
-  MarksChanged = false;
-  lastPage = 0;
+  ClearDocument();
+  ClearEditSession();
   WorkDir.clear();
-  ExerciseRules = RulesRecord();
-  rulesCode.clear();
-  RulesLoaded = false;
-  RulesAttached = false;
-  // Emptied in place: only what was used is written.
-  EditBuffer.text.clear();
-  EditBuffer.attributes.clear();
-  EditBuffer.cursor = EditBuffer.selectionStart = EditBuffer.selectionEnd = EditBuffer.maxLen = 0;
-  Clipboard.text.clear();
-  Clipboard.attributes.clear();
-  FrameTitle.clear();
-  ExerciseMode = false;
-  InvertFlag = false;
   DocumentOpen = false;
   Editing = false;
+  ResetPointerState();
+  ResetScreenArea();
 }
 
-bool ReadDocumentPages() {
-  int page = 1;
-  lastPage = 0;
-  do {
-    ClearPageGrid();
-    if (!IsNewText) {
-      if (!OpenDocumentFile(page == 1)) return false;
-      TextName = OpenName;
-      bool read = ReadPage(page);
-      CloseDocumentFile();
-      if (!read) return false;
-      ApplyMarkRecords(page);
-    }
-    BuildPageLines(page);
-    ++page;
-    TextStore.LineCount += kPageLines;
-  } while (page <= lastPage);
-  return true;
-}
+bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
 
-bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
+void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
 
-bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }
 
 void PrintAndReport() {
   if (PrintText()) return;

@@ -22,14 +22,11 @@ void ResetProgramState();
 // Loads the document OpenName names in DocumentDir (nothing when
 // IsNewText) page by page into the text store, as the main loop does; false
 // when it could not be read (the teacher has been told).
-bool ReadDocumentPages();
+bool LoadDocumentPages();
 
-// Whether the document has unsaved changes (text, marks or attached rules).
-bool DocumentDirty();
-
-// Whether a document is open with unsaved changes: then nothing may end the
-// program without the teacher's word.
-bool WorkUnsaved();
+// F1 in the editor: the rules summary, LACUNEX.CFG read (and its absence
+// told) when the document carries no rules.
+void ShowDocumentRules();
 
 // When the program is told to end with unsaved changes: writes the document
 // beside itself, in DocumentDir, as a text NAME_n.LXO and its exercise

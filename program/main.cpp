@@ -6,7 +6,7 @@
 
 #include "console/dos.h"
 #include "console/terminal/terminal.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "pupils/pagecommand.h"
 
 namespace {

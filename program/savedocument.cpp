@@ -1,13 +1,13 @@
-#include "documents/savedocument.h"
+#include "program/savedocument.h"
 
 #include "console/console.h"
 #include "console/dos.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
-#include "documents/message.h"
 #include "documents/textfile.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "program/message.h"
 #include "rules/rulesrecord.h"
 
 namespace {

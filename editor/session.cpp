@@ -1,0 +1,3 @@
+#include "editor/session.h"
+
+EditModes Modes;
