@@ -120,7 +120,7 @@ int gIdleStreak = 0;
 constexpr int kFreeLooks = 3;
 
 void IdlePoll() {
-  ForgetStaleMouse();
+  if (!gMouseQueue.empty()) ForgetStaleMouse();
   if (gIdleStreak < kFreeLooks) {
     ++gIdleStreak;
     gBackend->Poll(0);
@@ -264,7 +264,31 @@ void WriteChar(char ch) {
 }
 
 void WriteText(std::string_view s) {
-  for (char ch : s) WriteChar(ch);
+  if (s.empty()) return;
+  Progress();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // A run of printable characters up to the window's right edge goes
+    // straight into the screen memory; BEL, CR and LF take WriteChar's way.
+    const std::size_t room = static_cast<std::size_t>(gWinRight - gCurColumn + 1);
+    std::size_t end = i;
+    while (end < s.size() && end - i < room && s[end] != '\a' && s[end] != '\r' && s[end] != '\n') ++end;
+    if (end == i) {
+      WriteChar(s[i++]);
+      continue;
+    }
+    uint8_t* c = Cell(gCurColumn, gCurRow);
+    for (std::size_t k = i; k < end; ++k, c += 2) {
+      c[0] = static_cast<uint8_t>(s[k]);
+      c[1] = gAttr;
+    }
+    gCurColumn += static_cast<int>(end - i);
+    if (gCurColumn > gWinRight) {
+      gCurColumn = gWinLeft;
+      NewLine();
+    }
+    i = end;
+  }
 }
 
 void WriteLine(std::string_view s) {

@@ -2,19 +2,8 @@
 
 #include "rules/rulesrecord.h"
 
-Str<255> DocumentDir;
-Str<30> OpenName;
-Str<255> TextName;
-Str<25> ExerciseName;
-Str<255> ExerciseDir;
-Str<255> HeaderFolder;
-bool IsNewText = false;
-Str<30> DocumentTitle;
-bool TextChanged = false;
-bool MarksChanged = false;
-int lastPage = 0;
-bool DocumentOpen = false;
+Document Doc;
 
-bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
+bool DocumentDirty() { return Doc.textChanged || Doc.marksChanged || RulesAttached; }
 
-bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }
+bool WorkUnsaved() { return Doc.open && DocumentDirty(); }

@@ -9,21 +9,21 @@
 LoadResult ReadDocumentPages() {
   LoadResult result;
   int page = 1;
-  lastPage = 0;
+  Doc.lastPage = 0;
   do {
     ClearPageGrid();
-    if (!IsNewText) {
+    if (!Doc.isNewText) {
       OpenResult opened = OpenDocumentFile(page == 1);
       if (opened.records) result.records = opened.records;
       if (opened.failure) {
         result.failure = opened.failure;
         return result;
       }
-      TextName = OpenName;
+      Doc.textName = Doc.openName;
       const ReadError read = ReadPage(page);
       CloseDocumentFile();
       if (read != ReadError::None) {
-        result.failure = {read, OpenName};
+        result.failure = {read, Doc.openName};
         return result;
       }
       ApplyMarkRecords(page);
@@ -31,25 +31,15 @@ LoadResult ReadDocumentPages() {
     BuildPageLines(page);
     ++page;
     TextStore.LineCount += kPageLines;
-  } while (page <= lastPage);
+  } while (page <= Doc.lastPage);
   return result;
 }
 
 void ClearDocument() {
+  Doc = Document();
   ClearTextStore();
   ClearPageGrid();
   ClearRecordTable();
-  DocumentDir.clear();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  ExerciseDir.clear();
-  HeaderFolder.clear();
-  IsNewText = false;
-  DocumentTitle.clear();
-  TextChanged = false;
-  MarksChanged = false;
-  lastPage = 0;
   ExerciseRules = RulesRecord();
   rulesCode.clear();
   RulesLoaded = false;

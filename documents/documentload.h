@@ -1,4 +1,4 @@
-// Loading the document OpenName names, in DocumentDir, page by page into
+// Loading the document Doc.openName names, in Doc.dir, page by page into
 // the text store, as the main loop and the command-line exports do. Nothing
 // is shown: what went wrong is returned, for the caller to tell.
 #pragma once
@@ -14,7 +14,7 @@ struct LoadResult {
   bool ok() const { return !failure; }
 };
 
-// Nothing is read when IsNewText: the store gets empty pages.
+// Nothing is read when Doc.isNewText: the store gets empty pages.
 LoadResult ReadDocumentPages();
 
 // The document as a new run has it: no names, no folder, an empty store,

@@ -27,7 +27,7 @@ constexpr std::size_t kFirstLineRoom = 64 * 1024;
 
 // Opens name in the document's folder; the DOS code.
 int OpenAsDocument(std::string_view name) {
-  return FileOpenRead(DocumentFile, DocumentDir.str() + std::string(name));
+  return FileOpenRead(DocumentFile, Doc.dir.str() + std::string(name));
 }
 
 // name with its extension (after the last "." of the file name part)
@@ -54,15 +54,15 @@ int RecordNumber(std::string_view s) {
   return s[0] == '-' ? -value : value;
 }
 
-// Whether DocumentFile, just opened under OpenName, begins with its own
+// Whether DocumentFile, just opened under Doc.openName, begins with its own
 // name, as the text of an exercise must. A first line that cannot be read
 // counts as one: reading the page reports it.
 bool CarriesItsName() {
   std::string raw;
   if (FileReadLine(DocumentFile, raw, Str255::kMax) != kDosOk) return true;
   Str255 line(raw);
-  Unscramble(line, OpenName.view());
-  return !line.empty() && line.starts_with(OpenName.view());
+  Unscramble(line, Doc.openName.view());
+  return !line.empty() && line.starts_with(Doc.openName.view());
 }
 
 // Opens the text an exercise header names, beside the exercise (a folder in
@@ -73,31 +73,31 @@ bool CarriesItsName() {
 // its own name is the document's text, and its folder the document's; with
 // none the document is abandoned.
 ReadProblem OpenNamedText(std::string_view header) {
-  PathParts parts = SplitPath(ExpandPath(PathFrom(DocumentDir.view(), header)));
+  PathParts parts = SplitPath(ExpandPath(PathFrom(Doc.dir.view(), header)));
   const Str<30> named(To83Name(parts.name + parts.ext));
   ReadError problem = ReadError::NotFound;
   if (!named.empty() && parts.dir.size() <= Str255::kMax) {
     for (std::string_view ext : {"", ".LXO", ".LXD"}) {
-      OpenName = ext.empty() ? named : WithExtension(named, ext);
-      if (!ext.empty() && OpenName == named) continue;
-      const std::string path = parts.dir + OpenName.str();
+      Doc.openName = ext.empty() ? named : WithExtension(named, ext);
+      if (!ext.empty() && Doc.openName == named) continue;
+      const std::string path = parts.dir + Doc.openName.str();
       int error = FileOpenRead(DocumentFile, path);
       if (error == kDosAccessDenied) problem = ReadError::Unreadable;
       if (error != kDosOk) continue;
       bool matches = CarriesItsName();
       FileClose(DocumentFile);
       if (matches && FileOpenRead(DocumentFile, path) == kDosOk) {
-        if (parts.dir != DocumentDir.view()) {
-          ExerciseDir = DocumentDir;
-          HeaderFolder = header.substr(0, header.find_last_of("\\:") + 1);
+        if (parts.dir != Doc.dir.view()) {
+          Doc.exerciseDir = Doc.dir;
+          Doc.headerFolder = header.substr(0, header.find_last_of("\\:") + 1);
         }
-        DocumentDir = parts.dir;
+        Doc.dir = parts.dir;
         return {};
       }
     }
   }
-  OpenName = named;
-  return {problem, OpenName};
+  Doc.openName = named;
+  return {problem, Doc.openName};
 }
 
 // The records of an exercise with LF line ends, which came with its header
@@ -152,29 +152,29 @@ Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
 }
 
 OpenResult OpenDocumentFile(bool first) {
-  UpperCase(OpenName);
+  UpperCase(Doc.openName);
   FileClose(DocumentFile);
-  int error = OpenAsDocument(OpenName);
+  int error = OpenAsDocument(Doc.openName);
   // A file that is there but cannot be read is reported as it is, and no
   // other file is taken for it.
-  if (error != kDosOk && error != kDosAccessDenied && first && !OpenName.empty()) {
+  if (error != kDosOk && error != kDosAccessDenied && first && !Doc.openName.empty()) {
     for (char last : {'E', 'X'}) {
-      OpenName[OpenName.size() - 1] = last;
-      error = OpenAsDocument(OpenName);
+      Doc.openName[Doc.openName.size() - 1] = last;
+      error = OpenAsDocument(Doc.openName);
       if (error == kDosOk || error == kDosAccessDenied) break;
     }
   }
   if (error != kDosOk)
-    return {{error == kDosAccessDenied ? ReadError::Unreadable : ReadError::NotFound, OpenName}, {}};
+    return {{error == kDosAccessDenied ? ReadError::Unreadable : ReadError::NotFound, Doc.openName}, {}};
   // The name the folder has for the file: the text's key and the name saved.
-  OpenName = To83Name(OpenName);
-  if (!first || !(OpenName.ends_with(".LXE") || OpenName.ends_with(".LXX"))) return {};
+  Doc.openName = To83Name(Doc.openName);
+  if (!first || !(Doc.openName.ends_with(".LXE") || Doc.openName.ends_with(".LXX"))) return {};
 
-  ExerciseName = OpenName;
+  Doc.exerciseName = Doc.openName;
   std::string line;
   if (FileReadLine(DocumentFile, line, kFirstLineRoom) != kDosOk) {
     FileClose(DocumentFile);
-    return {{ReadError::Unreadable, OpenName}, {}};
+    return {{ReadError::Unreadable, Doc.openName}, {}};
   }
   // With LF line ends the header ends at the first LF and the records
   // follow it.
@@ -190,7 +190,7 @@ OpenResult OpenDocumentFile(bool first) {
   if (lf != std::string_view::npos) AddLfRecords(firstLine.substr(lf + 1));
   OpenResult result;
   result.records.error = ReadRecords();
-  if (result.records) result.records.name = OpenName;
+  if (result.records) result.records.name = Doc.openName;
   FileClose(DocumentFile);
   result.failure = OpenNamedText(header);
   return result;
@@ -224,7 +224,7 @@ bool WriteExerciseFile(std::string_view path, std::string_view textFolder) {
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
   Str255 header = textFolder;
-  header += TextName;
+  header += Doc.textName;
   if (RulesLoaded || RulesAttached) {
     header += kPound;
     header += rulesCode;

@@ -33,9 +33,9 @@ bool ReadsAsPadded(std::string_view text) {
   return false;
 }
 
-// The key of the file being read: OpenName without drive or directory.
+// The key of the file being read: Doc.openName without drive or directory.
 std::string_view ReadingKey() {
-  std::string_view name = OpenName.view();
+  std::string_view name = Doc.openName.view();
   std::size_t cut = name.find_last_of("\\:");
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
@@ -154,16 +154,16 @@ ReadError ReadPage(int page) {
     PageGrid.TokenCount[l] = count;
   }
   if (failed != ReadError::None) return failed;
-  lastPage = page;
+  Doc.lastPage = page;
   if (page >= kMaxPages) {
-    lastPage = kMaxPages;
+    Doc.lastPage = kMaxPages;
     return ReadError::None;
   }
   // Another page follows only when some later line holds text.
   while (DocumentLinesLeft(failed)) {
     if (ReadError e = ReadTextLine(line, false); e != ReadError::None) return e;
     if (!line.empty()) {
-      lastPage = page + 1;
+      Doc.lastPage = page + 1;
       break;
     }
   }

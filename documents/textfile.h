@@ -37,7 +37,7 @@ void CloseDocumentFile();
 bool DocumentLinesLeft(ReadError& error);
 
 // Reads the next line of DocumentFile, decodes it with the reading key
-// (OpenName without drive or directory), removes the name from the first
+// (Doc.openName without drive or directory), removes the name from the first
 // line of the file and drops the characters outside TextFileChars. A first
 // line that does not begin with its own name is WrongFile. At the end of the
 // file the line is empty. Unreadable after a read error.
@@ -47,6 +47,6 @@ ReadError ReadTextLine(Str255& line, bool firstOfFile);
 void NextToken(Str255& line, Str255& token);
 
 // With DocumentFile open at its start and the grid empty, fills the grid with
-// page `page` (1..10) and sets lastPage. An error means the document is to
+// page `page` (1..10) and sets Doc.lastPage. An error means the document is to
 // be abandoned.
 ReadError ReadPage(int page);

@@ -1,3 +1,5 @@
 #include "editor/session.h"
 
-EditModes Modes;
+// Constant-initialized: the buffers' pages are not touched before they are
+// written.
+constinit EditSession Editor;

@@ -6,6 +6,7 @@
 
 #include "console/dos.h"
 #include "console/terminal/terminal.h"
+#include "platforms/platformcommand.h"
 #include "program/mainloop.h"
 #include "pupils/pagecommand.h"
 
@@ -15,6 +16,8 @@ namespace {
 const char kHelp[] =
     "Usage : lacunier [c] [h]\n"
     "        lacunier --page EXERCICE [SORTIE]\n"
+    "        lacunier --moodle EXERCICE [SORTIE]\n"
+    "        lacunier --h5p EXERCICE [SORTIE]\n"
     "\n"
     "LACUNIER crée les exercices à trous de LACUNEX. Lancez-le dans le dossier\n"
     "de vos textes : ce dossier est son lecteur C:.\n"
@@ -24,6 +27,11 @@ const char kHelp[] =
     "  --page EXERCICE [SORTIE]\n"
     "             écrit la page web de l'exercice pour les élèves (par défaut\n"
     "             à côté de l'exercice, FABLE.LXX donne fable.html)\n"
+    "  --moodle EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en questions Moodle (XML, fable.xml) à importer\n"
+    "             dans la banque de questions\n"
+    "  --h5p EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en contenu H5P « Texte à trous » (fable.h5p)\n"
     "  --help     cette aide\n"
     "  --version  la version\n"
     "\n"
@@ -48,6 +56,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[i], "--page") == 0) return MakePupilsPage(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--moodle") == 0) return MakeMoodleQuiz(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--h5p") == 0) return MakeH5pPackage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
       std::puts("lacunier 1.0");
       return 0;

@@ -45,9 +45,6 @@ void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
 void StartUp() {
   ResetProgramState();
-  MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowDocumentRules;
   WorkDir = "";
   PrinterOpen();
   ClearRecordTable();
@@ -81,19 +78,19 @@ void DrawChoosingScreen() {
 // teacher declines a new text.
 bool ResolveName(Str255& chosen) {
   const Str255 typed = chosen;
-  IsNewText = !FileExists(chosen);
+  Doc.isNewText = !FileExists(chosen);
   // Only the name itself may carry the extension: "..\FABLE" has none.
   const std::string_view name = typed.view().substr(typed.view().find_last_of("\\:") + 1);
   if (name.find('.') == std::string_view::npos) {
     for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
-      if (!IsNewText) break;
+      if (!Doc.isNewText) break;
       chosen = typed.view() + ext;
-      IsNewText = !FileExists(chosen);
+      Doc.isNewText = !FileExists(chosen);
     }
     // A new document from a bare name is named with ".LXD".
-    if (IsNewText) chosen = typed.view() + ".LXD";
+    if (Doc.isNewText) chosen = typed.view() + ".LXD";
   }
-  return !IsNewText ||
+  return !Doc.isNewText ||
          AskYesNo(Cp437("Créer nouveau texte : ") + typed.view() + " O/N ?");
 }
 
@@ -104,13 +101,13 @@ bool ResolveName(Str255& chosen) {
 // been told).
 bool PlaceDocument(const Str255& chosen) {
   PathParts parts = SplitPath(ExpandPath(ChosenPath(chosen)));
-  OpenName = parts.name + parts.ext;
-  if (OpenName.empty() || parts.dir.size() > Str255::kMax) {
+  Doc.openName = parts.name + parts.ext;
+  if (Doc.openName.empty() || parts.dir.size() > Str255::kMax) {
     ShowMessage(kMessageNotFound);
     return false;
   }
-  DocumentDir = parts.dir;
-  TextName = OpenName;
+  Doc.dir = parts.dir;
+  Doc.textName = Doc.openName;
   return true;
 }
 
@@ -118,16 +115,16 @@ bool PlaceDocument(const Str255& chosen) {
 // not be read (the teacher has been told).
 bool LoadDocument() {
   if (!LoadDocumentPages()) return false;
-  TextChanged = false;
-  MarksChanged = false;
+  Doc.textChanged = false;
+  Doc.marksChanged = false;
   SetTextColour(15);
   SetBackground(1);
   FullWindow();
   ClearWindow();
-  if (ExerciseName.empty()) {
-    DocumentTitle = " " + TextName.view() + " ";
+  if (Doc.exerciseName.empty()) {
+    Doc.title = " " + Doc.textName.view() + " ";
   } else {
-    DocumentTitle = " " + ExerciseName.view() + " (" + TextName.view() + ") ";
+    Doc.title = " " + Doc.exerciseName.view() + " (" + Doc.textName.view() + ") ";
   }
   return true;
 }
@@ -135,12 +132,12 @@ bool LoadDocument() {
 void EditPass() {
   SetTextColour(7);
   SetBackground(1);
-  DrawFrame(2, 1, 22, 78, false, DocumentTitle);
+  DrawFrame(2, 1, 22, 78, false, Doc.title);
   // A word list taken from another folder moves neither the document nor
   // the folder that the save dialogs and the next document start from.
   const Str255 dialogDir = WorkDir;
   Editing = true;
-  EditTextStore(TextChanged, MarksChanged);
+  EditTextStore(Doc.textChanged, Doc.marksChanged, ProgramServices());
   Editing = false;
   WorkDir = dialogDir;
   SaveTextArea();
@@ -178,7 +175,7 @@ void ResetProgramState() {
   ClearDocument();
   ClearEditSession();
   WorkDir.clear();
-  DocumentOpen = false;
+  Doc.open = false;
   Editing = false;
   ResetPointerState();
   ResetScreenArea();
@@ -187,6 +184,16 @@ void ResetProgramState() {
 bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
 
 void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
+
+EditorServices& ProgramServices() {
+  struct Services final : EditorServices {
+    void ShowRules() override { ShowDocumentRules(); }
+    void MarkFromWordList() override { ::MarkFromWordList(); }
+    void PrintText() override { PrintAndReport(); }
+  };
+  static Services services;
+  return services;
+}
 
 
 void PrintAndReport() {
@@ -249,7 +256,7 @@ CopyOutcome WriteEmergencyCopyIn(std::string_view dir, std::string_view name) {
     }
     // The header of the exercise names the copy of the text, and the copy is
     // scrambled with its own name, so both load back as they are.
-    TextName = text;
+    Doc.textName = text;
     if (WriteTextFile(textPath, text) && WriteExerciseFile(exercisePath)) return CopyOutcome::Written;
     FileErase(textPath);
     FileErase(exercisePath);
@@ -268,9 +275,9 @@ void SaveEmergencyCopy() {
   }
   // A copy: writing a copy renames the text, and a refused folder is
   // followed by another try under the same name.
-  std::string name(TextName.view().substr(0, TextName.view().find('.')));
+  std::string name(Doc.textName.view().substr(0, Doc.textName.view().find('.')));
   if (name.empty()) name = "SECOURS";
-  const std::string folder(DocumentDir.view());
+  const std::string folder(Doc.dir.view());
   // The document's folder first; when it cannot be written (read-only,
   // removed, full), the folder the program was started in, then the home
   // folder.
@@ -284,8 +291,8 @@ void RunLacunier() {
   StartUp();
   for (;;) {
     DrawChoosingScreen();
-    OpenName = "";
-    ExerciseName = "";
+    Doc.openName = "";
+    Doc.exerciseName = "";
     Str255 name;
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
     ExerciseRules.initialDisplay = true;
@@ -293,9 +300,9 @@ void RunLacunier() {
     TextStore.LineCount = 0;
     ClearRecordTable();
     if (!ResolveName(name) || !PlaceDocument(name) || !LoadDocument()) continue;
-    DocumentOpen = true;
+    Doc.open = true;
     EditPass();
     RunMenu();
-    DocumentOpen = false;
+    Doc.open = false;
   }
 }

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "editor/edittext.h"
+
 // Runs the whole program; it ends through StopProgram.
 [[noreturn]] void RunLacunier();
 
@@ -19,8 +21,8 @@ bool AskYesNo(std::string_view prompt);
 // run the program many times in one process.
 void ResetProgramState();
 
-// Loads the document OpenName names in DocumentDir (nothing when
-// IsNewText) page by page into the text store, as the main loop does; false
+// Loads the document Doc.openName names in Doc.dir (nothing when
+// Doc.isNewText) page by page into the text store, as the main loop does; false
 // when it could not be read (the teacher has been told).
 bool LoadDocumentPages();
 
@@ -28,8 +30,12 @@ bool LoadDocumentPages();
 // told) when the document carries no rules.
 void ShowDocumentRules();
 
+// What the program gives the editor: F1 ShowDocumentRules, F5 the word-list
+// marking, F10 PrintAndReport.
+EditorServices& ProgramServices();
+
 // When the program is told to end with unsaved changes: writes the document
-// beside itself, in DocumentDir, as a text NAME_n.LXO and its exercise
+// beside itself, in Doc.dir, as a text NAME_n.LXO and its exercise
 // NAME_n.LXE (n the first number whose two names nobody has, taken so that
 // no other program can take them meanwhile), so that both are listed by the
 // open dialog and load back. When that folder cannot be written, the copy goes

@@ -46,7 +46,7 @@ bool EscapeStops(int kind) {
   return (kind == kMessageNotFound || kind == kMessageUnreadable) && !WorkUnsaved();
 }
 
-void ShowMessage(int kind) { ShowFileMessage(kind, OpenName); }
+void ShowMessage(int kind) { ShowFileMessage(kind, Doc.openName); }
 
 void ShowFileMessage(int kind, std::string_view name) {
   SetWindow(1, 14, 80, 15);

@@ -23,7 +23,7 @@ bool EscapeStops(int kind);
 
 // Shows the message of the kind (any other kind shows nothing but still
 // waits), waits for a key or a left click, and returns; ESC stops the
-// program when EscapeStops. A message about a file names `name`, OpenName
+// program when EscapeStops. A message about a file names `name`, Doc.openName
 // when none is given. Leaves the window at rows 14-15, white on light grey.
 void ShowMessage(int kind);
 void ShowFileMessage(int kind, std::string_view name);

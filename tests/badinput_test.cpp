@@ -164,10 +164,9 @@ std::string SheetAfterWordList(std::string_view listBytes) {
   script.Ext(scan::F3).Ext(scan::F5).Type("LISTE._LX").Enter().Esc();
   editor_test::SessionOptions options;
   options.run.drive = folder.path();
-  MarkFromWordListHook = MarkFromWordList;
+  options.services = &ProgramServices();
   WorkDir.clear();
   editor_test::Session s = editor_test::Edit("Le chat et la souris.", "", script, options);
-  MarkFromWordListHook = nullptr;
   EXPECT_TRUE(s.returned);  // back in the editor, which Esc then ended
   EXPECT_EQ(s.text, "Le chat et la souris.\x14");
   std::string sheet;
@@ -407,14 +406,12 @@ TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
     RunResult r = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::File, path);
       opened = PrinterOpen();
-      EditBuffer.text.assign("mot");
-      EditBuffer.attributes.assign(std::string(3, Unmarked));
-      EditBuffer.cursor = 0;
+      Editor.buffer.text.assign("mot");
+      Editor.buffer.attributes.assign(std::string(3, Unmarked));
+      Editor.buffer.cursor = 0;
       FrameTitle = "T";
-      PrintTextHook = PrintAndReport;
-      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
-      PrintTextHook = nullptr;
-      text = EditBuffer.text.view();
+      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged, ProgramServices());
+      text = Editor.buffer.text.view();
     });
     EXPECT_NE(opened, kDosOk) << path;
     EXPECT_TRUE(Shows(r.marks["told"], 14, "IMPRESSION IMPOSSIBLE.")) << path;

@@ -55,7 +55,7 @@ struct Loaded {
 // is marked.
 inline Loaded LoadDocument(std::string_view name) {
   Loaded doc;
-  OpenName = name;
+  Doc.openName = name;
   TextStore.LineCount = 0;
   if (!LoadDocumentPages()) return doc;
   doc.pages = TextStore.LineCount / kPageLines;

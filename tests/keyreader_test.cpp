@@ -31,7 +31,7 @@ std::vector<Read> ReadAll(const Script& script, std::string_view chars, std::str
       script,
       [&] {
         MouseStartup();
-        EditorWindow = EditorWindowRecord{};
+        Editor.window = EditorWindowRecord{};
         for (;;) {
           KeyToken t = ReadKeyToken(chars, keys);
           Read read{t.str(), ButtonMask() != 0, ClickColumn, ClickRow};
@@ -152,11 +152,11 @@ TEST(KeyReader, StatusRowZonesInBothModes) {
     std::vector<Read> reads;
     RunScripted(s, [&] {
       MouseStartup();
-      EditorWindow = EditorWindowRecord{};
-      Modes.exercise = z.exercise;
+      Editor.window = EditorWindowRecord{};
+      Editor.modes.exercise = z.exercise;
       reads.push_back({ReadKeyToken("", key::EditorKeys).str(), false, 0, 0});
     });
-    Modes.exercise = false;
+    Editor.modes.exercise = false;
     ASSERT_EQ(reads.size(), 1u) << z.column << "," << z.row;
     EXPECT_EQ(reads[0].token, z.token) << z.column << "," << z.row;
   }

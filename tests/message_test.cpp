@@ -12,7 +12,7 @@ namespace {
 RunResult ShowAndGo(int kind, const Script& script, bool* returned = nullptr) {
   return RunScripted(script, [=] {
     ResetMouse();  // as at start-up
-    OpenName = "FABLE.LXO";
+    Doc.openName = "FABLE.LXO";
     ShowMessage(kind);
     if (returned) *returned = true;
   });

@@ -206,7 +206,7 @@ TEST_F(RulesSummaryTest, SettingsFileOnlyWhenTheDocumentCarriesNoRules) {
   r = Run([] { ShowDocumentRules(); }, Script().Mark("next").Key('x'));
   EXPECT_NE(r.marks["next"].Row(9).find("MOT PLACE"), std::string::npos);
   EXPECT_EQ(rulesCode, "2111451");
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   Run([] { ASSERT_TRUE(WriteExerciseFile("FABLE.LXX")); });
   EXPECT_EQ(ReadHost("FABLE.LXX"), "FABLE.LXO\r\n");
   // ENTER attaches them: the exercise carries them, and the settings file is

@@ -359,12 +359,12 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
   ASSERT_TRUE(doc.ok);
   Run([&] {
     ClearPageGrid();
-    OpenName = "PAGES.LXO";
+    Doc.openName = "PAGES.LXO";
     ASSERT_FALSE(OpenDocumentFile(true).failure);
     ASSERT_EQ(ReadPage(1), ReadError::None);
     CloseDocumentFile();
     docfiles::ResetDocumentState();
-    OpenName = "PAGES.LXO";
+    Doc.openName = "PAGES.LXO";
     ASSERT_TRUE(LoadDocumentPages());
   });
   for (std::size_t i = 0; i < std::size(bounds); ++i) {
@@ -385,18 +385,18 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
 TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
   WriteNumbered(31);
   Run([] {
-    OpenName = "PAGES.LXO";
+    Doc.openName = "PAGES.LXO";
     ASSERT_FALSE(OpenDocumentFile(true).failure);
     ASSERT_EQ(ReadPage(3), ReadError::None);
     CloseDocumentFile();
-    EXPECT_EQ(lastPage, 3);
+    EXPECT_EQ(Doc.lastPage, 3);
     EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
     EXPECT_EQ(PageGrid.TokenCount[2], 0);
     ClearPageGrid();
     ASSERT_FALSE(OpenDocumentFile(false).failure);
     ASSERT_EQ(ReadPage(5), ReadError::None);  // beyond the file: an empty last page
     CloseDocumentFile();
-    EXPECT_EQ(lastPage, 5);
+    EXPECT_EQ(Doc.lastPage, 5);
     EXPECT_EQ(PageGrid.TokenCount[1], 0);
   });
 }

@@ -8,23 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "platforms/zip.h"
+#include "platforms/platformtest.h"
 #include "support/host_folder.h"
 
 namespace {
 
-std::string RunCommand(const std::string& command, int& status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    status = -1;
-    return out;
-  }
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  status = pclose(pipe);
-  return out;
-}
+using platformtest::RunCommand;
 
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
