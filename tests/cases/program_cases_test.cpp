@@ -5,7 +5,7 @@
 //
 // Every run starts with one key that ends the title screen; it is still
 // waiting when the open dialog starts, which throws it away. Text is UTF-8
-// as the screen shows it; file bytes are code page 437 (Doc() writes them
+// as the screen shows it; file bytes are code page 437 (Glyphs() writes them
 // readably: "£" is the exercise file's separator).
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -108,7 +108,7 @@ const std::string kBlankRow(80, ' ');
 const std::pair<std::string, std::string> kFable{"FABLE.LXO", StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO")};
 // An exercise of it marking its first word, the header carrying rules, if any.
 std::pair<std::string, std::string> FableExercise(std::string_view rules = "") {
-  return {"FABLE.LXX", Doc("FABLE.LXO" + std::string(rules.empty() ? "" : "£") + std::string(rules) + "\r\n£1£1£1\r\n")};
+  return {"FABLE.LXX", Glyphs("FABLE.LXO" + std::string(rules.empty() ? "" : "£") + std::string(rules) + "\r\n£1£1£1\r\n")};
 }
 
 // A new text with one word, marked, and the save dialog's text name emptied.
@@ -140,7 +140,7 @@ ProgramCase MissingRulesAnswered(std::string name, const std::string& answer) {
 }
 
 std::string Record(int page, int line, int word) {
-  return Doc("£" + std::to_string(page) + "£" + std::to_string(line) + "£" + std::to_string(word) + "\r\n");
+  return Glyphs("£" + std::to_string(page) + "£" + std::to_string(line) + "£" + std::to_string(word) + "\r\n");
 }
 
 // A work folder of a few documents: a fable at the root with its exercise,
@@ -242,7 +242,7 @@ const std::vector<ProgramCase> kCases = {
                        {"reopened", 2, " FABLE.LXX (FABLE.LXO) "}},
              .fg = {{"exercise view", 5, 6, 6},    // "Le" unmarked: brown
                     {"exercise view", 8, 6, 15}},  // "chat" marked: white
-             .files = {{"FABLE.LXX", File::Is, Doc("FABLE.LXO\r\n£1£1£2\r\n")}}}},
+             .files = {{"FABLE.LXX", File::Is, Glyphs("FABLE.LXO\r\n£1£1£2\r\n")}}}},
     {.name = "ABareNameFindsTheExercise",
      .files = {kFable, FableExercise()},
      .run = {.keys = "FABLE<Enter><Mark loaded>",
@@ -274,8 +274,8 @@ const std::vector<ProgramCase> kCases = {
      .files = {kFable, FableExercise("2111451")},
      .run = {.keys = "FABLE.LXX<Enter><F3><C-Right><C-Right><Right><Right>"  // onto "dort"
                      "<Enter><Esc><F2><Enter><Esc>",
-             .files = {{"FABLE.LXX", File::FirstLine, Doc("FABLE.LXO£2111451")},
-                       {"FABLE.LXX", File::Has, Doc("£1£1£3\r\n")}}}},
+             .files = {{"FABLE.LXX", File::FirstLine, Glyphs("FABLE.LXO£2111451")},
+                       {"FABLE.LXX", File::Has, Glyphs("£1£1£3\r\n")}}}},
     // ESC closes the message; it does not stop the program.
     {.name = "AFailedSaveIsReportedAndKeepsEverything",
      .files = {kFable},
@@ -299,7 +299,7 @@ const std::vector<ProgramCase> kCases = {
              .exited = true,
              .files = {{"FABLE_1.LXO", File::Is, "taken"},
                        {"FABLE_2.LXO", File::Exists},
-                       {"FABLE_2.LXE", File::Is, Doc("FABLE_2.LXO\r\n£1£1£1\r\n")}}},
+                       {"FABLE_2.LXE", File::Is, Glyphs("FABLE_2.LXO\r\n£1£1£1\r\n")}}},
      .then = ProgramRun{.keys = "FABLE_2.LXE<Enter><Mark loaded><F3><Mark marks>",
                         .cells = {{"loaded", 6, 5, 27, "Le chat dort. Il pleut."}},
                         .fg = {{"marks", 5, 6, 15}}}},
@@ -335,7 +335,7 @@ const std::vector<ProgramCase> kCases = {
     InFolder("ATypedFolderTakesTheExerciseItsHeaderNamesTheTextAlone",
              "COURS\\FABLE.LXO<Enter><F1><Enter>"  // the rules attached
              "<F3><Home><Enter><Esc><F2><Enter><Esc>",
-             {{"COURS/FABLE.LXX", Doc("FABLE.LXO£2111451\r\n") + Record(1, 1, 1)}}, "COURS\\FABLE.LXX",
+             {{"COURS/FABLE.LXX", Glyphs("FABLE.LXO£2111451\r\n") + Record(1, 1, 1)}}, "COURS\\FABLE.LXX",
              " FABLE.LXX (FABLE.LXO) ", "Un loup passe."),
     InFolder("BrowsingIntoAFolderThenTypingABareNameThere",
              "<Enter><Enter><Esc>"  // <COURS>, back to the entry line
@@ -381,15 +381,15 @@ const std::vector<ProgramCase> kCases = {
     Header("AHeaderWithATrailingBlank", "T.LXO \r\n" + Record(1, 1, 2), true, 8, ""),
     Header("AHeaderWithATrailingEndOfFileCharacter", "T.LXO\x1A", true, 0, ""),
     Header("AHeaderInLowerCase", "t.lxo\r\n" + Record(1, 1, 2), true, 8, ""),
-    Header("AnExerciseWithLfLineEnds", Doc("T.LXO\n£1£1£2\n"), true, 8, ""),
+    Header("AnExerciseWithLfLineEnds", Glyphs("T.LXO\n£1£1£2\n"), true, 8, ""),
     Header("AHeaderNamingATextThatDoesNotCarryThatName", "AUTRE.LXO\r\n" + Record(1, 1, 2), false, 0,
            "FICHIER \"AUTRE.LXO\" NON TROUVE."),
     Header("AHeaderNamingATextThatIsNotThere", "PERDU.LXO\r\n" + Record(1, 1, 2), false, 0,
            "FICHIER \"PERDU.LXO\" NON TROUVE."),
     {.name = "AnExerciseWithLfLineEndsKeepsItsRulesAndIsSavedWithCrLf",
-     .files = {{"T.LXO", StoredLine("T.LXOLe chat dort.", "T.LXO")}, {"T.LXX", Doc("T.LXO£1220092\n£1£1£2\n")}},
+     .files = {{"T.LXO", StoredLine("T.LXOLe chat dort.", "T.LXO")}, {"T.LXX", Glyphs("T.LXO£1220092\n£1£1£2\n")}},
      .run = {.keys = "T.LXX<Enter><F3><Home><Enter><Esc><F2><Enter>",
-             .files = {{"T.LXX", File::Is, Doc("T.LXO£1220092\r\n") + Record(1, 1, 1) + Record(1, 1, 2)}}}},
+             .files = {{"T.LXX", File::Is, Glyphs("T.LXO£1220092\r\n") + Record(1, 1, 1) + Record(1, 1, 2)}}}},
 
     // ---- The teacher's unsaved work when things go wrong around it ----
     MissingRulesAnswered("EscToTheMissingRulesMessageKeepsTheText", "<Esc>"),
