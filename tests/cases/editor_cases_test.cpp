@@ -42,13 +42,13 @@ struct Pass {
 // Fields in this order; leave out what a case does not check.
 struct EditorCase {
   std::string name{};
-  std::string text{};   // the document, Doc notation
+  std::string text{};   // the document, Glyphs notation
   std::string marks{};  // '.' and '#' per character; "" for all unmarked
   std::string keys{};
   std::string allowed{};  // the characters the pass takes; "" for the text file's
   std::optional<Pass> before{};  // an earlier pass on its own document (the clipboard lasts)
   // What the pass leaves.
-  std::optional<std::string> out{};       // the buffer, Doc notation
+  std::optional<std::string> out{};       // the buffer, Glyphs notation
   std::optional<std::string> outMarks{};  // a pattern: '.', '#', '?', a final '*'
   std::optional<int> cursor{}, selectionStart{}, selectionEnd{};
   std::optional<bool> selectionEmpty{};
@@ -331,8 +331,8 @@ TEST_P(EditorCases, Run) {
   Editor.clipboard.attributes.clear();
   SessionOptions options;
   options.allowed = c.allowed;
-  if (c.before) Edit(Doc(c.before->text), Keys(c.before->keys));
-  const std::string doc = Doc(c.text);
+  if (c.before) Edit(Glyphs(c.before->text), Keys(c.before->keys));
+  const std::string doc = Glyphs(c.text);
   Session e = Edit(doc, c.marks.empty() ? "" : MarkBytes(c.marks), Keys(c.keys), options);
   const bool insertMode = Editor.modes.insert;
   Editor.modes.insert = true;
@@ -386,7 +386,7 @@ TEST(EditorNotation, TheTableNotationReadsAsTheScriptItStandsFor) {
   ASSERT_EQ(s.steps[10].size(), 3u);  // the click's press and release, and the joined press
   EXPECT_EQ(s.steps[10][2].mouse.column, 3);
   EXPECT_EQ(s.steps[11][0].kind, Script::Event::Marker);
-  EXPECT_EQ(Doc("a¶b♀c♦ é"), "a\x14" "b\x0C" "c\x04 \x82");
+  EXPECT_EQ(Glyphs("a¶b♀c♦ é"), "a\x14" "b\x0C" "c\x04 \x82");
   EXPECT_EQ(MarkBytes(".#"), "\x01\x02");
   EXPECT_TRUE(MarksMatch(".?#*", "\x01\x02\x02\x01"));
   EXPECT_FALSE(MarksMatch(".?#", "\x01\x02\x02\x01"));
