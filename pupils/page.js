@@ -32,6 +32,7 @@
   const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
   const rules = data.rules;
   const ex = X.createExercise(data);
+  const kept = window.LacunierKeep.attach(ex, $('donnees').dataset.cle, announce);
   const texte = $('texte');
   const input = $('proposition');
   const gapParts = data.words.map(() => []);  // the elements of each gap
@@ -255,6 +256,7 @@
       ['Propositions sans résultat', String(r.misses)],
       ['Consultations', String(r.consultations)],
       ['Temps', clock(r.seconds)],
+      ['Score', kept.score(r) + ' sur 100'],
     ];
     const dl = $('resultats');
     dl.textContent = '';
@@ -307,6 +309,7 @@
       announce(W.consultationLeft(ex.secondsLeft(now)));
     } else {
       const r = drawResults(now);
+      kept.ended(r, now);
       $('fin').focus();
       announce('Exercice terminé. ' + plural(r.found, 'mot trouvé', 'mots trouvés') + ' sur ' + r.total + '.');
     }
