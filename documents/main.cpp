@@ -8,6 +8,7 @@
 #include "console/terminal/terminal.h"
 #include "documents/mainloop.h"
 #include "pupils/pagecommand.h"
+#include "version.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--page") == 0) return MakePupilsPage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("lacunier 1.0");
+      std::printf("lacunier %s\n", LacunierVersion);
       return 0;
     }
   }
