@@ -1,7 +1,8 @@
 #!/bin/sh
 # The menu entry's window under a real X server (Xvfb). Started as a desktop
 # starts it (the entry's Exec, no terminal of its own), in xterm as the
-# system's x-terminal-emulator, in Xfce's terminal on the Xfce desktop, and
+# system's x-terminal-emulator, in Xfce's terminal on the Xfce desktop, in
+# GNOME Terminal on the GNOME desktop (with a session bus of its own), and
 # in whatever x-terminal-emulator this system has: LACUNIER has an 80 x 25
 # terminal from its first moment (so its title screen, never "Agrandissez
 # la fenêtre"), and the window shows its screen (the open dialog, which
@@ -20,15 +21,35 @@ missing() {
   [ -n "${LACUNIER_CI:-}" ] && exit 1
   exit 0
 }
-for tool in Xvfb xwdtopnm ppmhist xterm xfce4-terminal; do
+for tool in Xvfb xwdtopnm ppmhist xterm xfce4-terminal gnome-terminal dbus-run-session; do
   command -v "$tool" >/dev/null 2>&1 || missing "$tool"
 done
 
 dir=$(mktemp -d)
 server=""
 terminal=""
+# kill_tree PID: ends the process and every process below it (the terminal,
+# its server, the launcher and LACUNIER).
+kill_tree() {
+  tree=$1
+  added=1
+  while [ $added -eq 1 ]; do
+    added=0
+    for stat in /proc/[0-9]*/stat; do
+      p=${stat#/proc/}
+      p=${p%/stat}
+      parent=$(sed 's/.*) [A-Za-z] \([0-9]*\) .*/\1/' "$stat" 2>/dev/null) || continue
+      case " $tree " in
+        *" $p "*) ;;
+        *" $parent "*) tree="$tree $p"; added=1 ;;
+      esac
+    done
+  done
+  # shellcheck disable=SC2086
+  kill $tree 2>/dev/null
+}
 cleanup() {
-  [ -n "$terminal" ] && kill "$terminal" 2>/dev/null
+  [ -n "$terminal" ] && kill_tree "$terminal"
   [ -n "$server" ] && kill "$server" 2>/dev/null
   rm -rf "$dir"
 }
@@ -66,14 +87,22 @@ blue_pixels() {
     awk '$3 >= 128 && $1 <= 64 && $2 <= 64 { n += $5 } END { print n + 0 }'
 }
 
-# case NAME PATH DESKTOP: the entry's command, as the desktop DESKTOP
-# (XDG_CURRENT_DESKTOP, may be empty) runs it with PATH.
+# case_of NAME PATH DESKTOP [BUS]: the entry's command, as the desktop
+# DESKTOP (XDG_CURRENT_DESKTOP, may be empty) runs it with PATH; with BUS,
+# in a D-Bus session of its own that lasts until the case ends.
 case_of() {
   name=$1
   home="$dir/home-$name"
   mkdir "$home"
-  (cd "$home" && exec env -i DISPLAY="$display" HOME="$home" PATH="$2" LANG=C.UTF-8 \
-     XDG_CURRENT_DESKTOP="$3" setsid "$root$exec_line" >"$dir/$name.log" 2>&1) &
+  path_of_case=$2
+  desktop_of_case=$3
+  if [ $# -gt 3 ]; then
+    set -- dbus-run-session -- sh -c '"$0"; exec sleep 600' "$root$exec_line"
+  else
+    set -- "$root$exec_line"
+  fi
+  (cd "$home" && exec env -i DISPLAY="$display" HOME="$home" PATH="$path_of_case" LANG=C.UTF-8 \
+     XDG_CURRENT_DESKTOP="$desktop_of_case" setsid "$@" >"$dir/$name.log" 2>&1) &
   terminal=$!
   i=0
   pid=""
@@ -98,7 +127,7 @@ case_of() {
     echo "$name: LACUNIER in $size (rows columns), $blue pixels of its blue"
     kill "$pid" 2>/dev/null
   fi
-  kill "$terminal" 2>/dev/null
+  kill_tree "$terminal"
   wait "$terminal" 2>/dev/null
   terminal=""
   # The next case starts on an empty screen.
@@ -113,6 +142,7 @@ mkdir "$dir/bin"
 ln -s "$(command -v xterm)" "$dir/bin/x-terminal-emulator"
 case_of xterm "$dir/bin:$path" ""
 case_of xfce4-terminal "$path" XFCE
+case_of gnome-terminal "$path" GNOME bus
 if command -v x-terminal-emulator >/dev/null 2>&1; then
   echo "x-terminal-emulator is $(readlink -f "$(command -v x-terminal-emulator)")"
   case_of x-terminal-emulator "$path" ""
