@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/dos.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
 #include "documents/mainloop.h"

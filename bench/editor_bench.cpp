@@ -11,11 +11,12 @@
 
 #include "console/backend.h"
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
+#include "screen/pointer.h"
 #include "tenpages.h"
 
 namespace {

@@ -66,6 +66,7 @@ struct Options {
   int waitSeconds = 10;  // the wait for a key whose wake-ups are counted
   bool verbose = false;
   bool trace = false;  // every key's bytes on stderr
+  std::string valgrind;  // instructions per key under callgrind instead
 };
 Options gOptions;
 
@@ -241,6 +242,7 @@ class Terminal {
   double lastByteMs() const { return lastByteMs_; }
   double firstByteMs() const { return firstByteMs_; }
   double startMs() const { return startMs_; }
+  pid_t pid() const { return pid_; }
 
  private:
   static void Collect(const char* s, std::size_t len, void* user) {
@@ -731,6 +733,231 @@ std::string PrepareFolder() {
   return txt ? dir : std::string();
 }
 
+double Median(const std::vector<double>& v);
+std::string Format(const char* format, double v);
+
+// ---- Instructions per key (callgrind) ------------------------------------------
+//
+// Each program runs once under callgrind on the same keys; after each key,
+// once the program waits again, vgdb has callgrind dump its counts since
+// the previous dump: the user-space instructions of that key alone, the
+// kernel's work left out. Deterministic, unlike CPU time.
+
+// Blocked in a wait for input: sleeping in read, poll or select.
+bool WaitingForInput(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+  std::string first;
+  if (!(f >> first)) return false;
+  static const char* const kWaits[] = {"0", "7", "23", "232", "270", "271", "281"};
+  return std::find(std::begin(kWaits), std::end(kWaits), first) != std::end(kWaits);
+}
+
+// Until the program, having run since cpu0, waits again for input and has
+// stayed so for a while.
+bool Settle(Terminal& t, double cpu0, int timeoutMs = 30000) {
+  double end = NowMs() + timeoutMs, last = -1;
+  int stable = 0;
+  for (;;) {
+    if (!t.Read(15)) return false;
+    double cpu = t.CpuMs();
+    if (cpu > cpu0 && cpu == last && WaitingForInput(t.pid())) {
+      if (++stable >= 4) return true;
+    } else {
+      stable = 0;
+    }
+    last = cpu;
+    if (NowMs() > end) return false;
+  }
+}
+
+// The instructions counted in a callgrind output file.
+double SummaryOf(const std::string& file) {
+  std::ifstream f(file);
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) return std::atof(line.c_str() + line.find(':') + 1);
+  return kNone;
+}
+
+struct CostRun {
+  std::string vgdb, outFile;
+  int dumps = 0;
+  // The instructions since the previous dump.
+  double Dump(Terminal& t) {
+    pid_t child = fork();
+    if (child == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string pid = "--pid=" + std::to_string(t.pid());
+      execl(vgdb.c_str(), vgdb.c_str(), pid.c_str(), "dump", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The program answers the command while the driver reads its output.
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) t.Read(5);
+    return SummaryOf(outFile + "." + std::to_string(++dumps));
+  }
+};
+
+struct KeyCost {
+  std::string kind;
+  double instructions;
+  std::size_t bytes;
+};
+
+struct CostFigures {
+  bool ok = false;
+  double start = kNone, saveAndQuit = kNone;
+  std::vector<KeyCost> keys;
+};
+
+// One program's run under callgrind: every key's instructions, by kind.
+bool CostOnce(const Program& p, const std::string& valgrind, CostFigures& f) {
+  std::string dir = PrepareFolder();
+  if (dir.empty()) return false;
+  CostRun run;
+  run.vgdb = (std::filesystem::path(valgrind).parent_path() / "vgdb").string();
+  run.outFile = dir + "/cg.out";
+  std::vector<std::string> argv = {valgrind, "-q", "--tool=callgrind", "--vgdb=yes",
+                                   "--callgrind-out-file=" + run.outFile, "--log-file=" + dir + "/valgrind.log"};
+  argv.insert(argv.end(), p.argv.begin(), p.argv.end());
+  Terminal t;
+  auto fail = [&](const char* why) {
+    std::fprintf(stderr, "%s under callgrind: %s\n", p.name.c_str(), why);
+    if (gOptions.verbose) std::fprintf(stderr, "%s", t.ScreenText().c_str());
+    std::filesystem::remove_all(dir);
+    return false;
+  };
+  if (!t.Start(argv, dir)) return fail("forkpty failed");
+  if (!t.WaitUntil([&] { return p.firstScreen(t); }, 60000)) return fail("no first screen");
+  Figures ignored;
+  if (!p.open(t, ignored)) return fail("the document was not shown");
+  if (!Settle(t, 0)) return fail("no wait after the start");
+  f.start = run.Dump(t);
+
+  // One key, once the program waits again; its count kept under kind (none:
+  // a key that only takes the cursor to its place).
+  auto key = [&](const std::string& kind, const Stroke& s) {
+    double cpu0 = t.CpuMs();
+    t.TakeCaptured();
+    Press(t, s);
+    if (!Settle(t, cpu0)) return false;
+    std::string out = t.TakeCaptured();
+    double n = run.Dump(t);
+    if (gOptions.trace) std::fprintf(stderr, "%s %s: %.0f, %zu: %s\n", p.name.c_str(), kind.c_str(), n, out.size(), Escaped(out).c_str());
+    if (!kind.empty()) f.keys.push_back({kind, n, out.size()});
+    return true;
+  };
+  auto keys = [&](const std::string& kind, VTermKey k, int times, VTermModifier mod = VTERM_MOD_NONE) {
+    for (int i = 0; i < times; ++i)
+      if (!key(kind, {kind, k, 0, mod})) return false;
+    return true;
+  };
+  auto letters = [&](const std::string& kind, std::u32string_view text) {
+    for (char32_t c : text)
+      if (!key(kind, {kind, VTERM_KEY_NONE, static_cast<uint32_t>(c)})) return false;
+    return true;
+  };
+  bool ok =
+      // The document changed once, so that no program shows its "modified"
+      // mark for the first time during a measured key.
+      keys("", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL) && keys("", VTERM_KEY_DOWN, 1) && keys("", VTERM_KEY_END, 1) &&
+      letters("", U"x") && keys("", VTERM_KEY_BACKSPACE, 1) &&
+      letters("letter at a line's end", U"unrenarddé") &&
+      keys("", VTERM_KEY_HOME, 1) && keys("", VTERM_KEY_RIGHT, 10) &&
+      letters("letter mid-line", U"corbeauêtr") && keys("Del mid-line", VTERM_KEY_DEL, 10) &&
+      keys("", VTERM_KEY_RIGHT, 10) && keys("Backspace mid-line", VTERM_KEY_BACKSPACE, 10) &&
+      keys("", VTERM_KEY_DOWN, 1);
+  for (int i = 0; ok && i < 10; ++i) ok = keys("End", VTERM_KEY_END, 1) && keys("Home", VTERM_KEY_HOME, 1);
+  ok = ok && keys("Down (no scroll)", VTERM_KEY_DOWN, 5) && keys("Up (no scroll)", VTERM_KEY_UP, 5);
+  for (int i = 0; ok && i < 5; ++i)
+    ok = keys("Ctrl+End", VTERM_KEY_END, 1, VTERM_MOD_CTRL) && keys("Ctrl+Home", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL);
+  ok = ok && keys("", VTERM_KEY_PAGEDOWN, 2);
+  if (!ok) return fail("a key was not answered");
+  // Up until the text scrolls, and on: the Ups that scrolled it.
+  int scrolls = 0;
+  for (int k = 0; k < 150 && scrolls < 8; ++k) {
+    std::string before = t.ScreenText();
+    double cpu0 = t.CpuMs();
+    t.TakeCaptured();
+    t.Key(VTERM_KEY_UP);
+    if (!Settle(t, cpu0)) return fail("an Up was not answered");
+    std::string out = t.TakeCaptured();
+    double n = run.Dump(t);
+    if (ScrolledDown(before, t.ScreenText())) {
+      f.keys.push_back({"Up that scrolls", n, out.size()});
+      ++scrolls;
+    }
+  }
+  if (scrolls == 0) return fail("no Up scrolled the text");
+  if (!p.saveAndQuit(t)) return fail("saving and quitting failed");
+  rusage u{};
+  if (!t.Finish(u, 60000)) return fail("the program did not end cleanly");
+  f.saveAndQuit = SummaryOf(run.outFile);
+  // With --trace the dumps stay, for callgrind_annotate.
+  if (gOptions.trace) {
+    std::fprintf(stderr, "%s: callgrind's dumps in %s\n", p.name.c_str(), dir.c_str());
+  } else {
+    std::filesystem::remove_all(dir);
+  }
+  f.ok = true;
+  return true;
+}
+
+std::string Instructions(double n) {
+  if (std::isnan(n)) return "-";
+  if (n >= 1e6) return Format("%.2f M", n / 1e6);
+  return Format("%.1f k", n / 1e3);
+}
+
+// The per-kind table: the median instructions (and bytes) of a kind's keys.
+int CostReport(const std::vector<Program>& programs, const std::string& valgrind) {
+  std::vector<CostFigures> all;
+  for (const auto& p : programs) {
+    std::fprintf(stderr, "%s under callgrind\n", p.name.c_str());
+    CostFigures f;
+    if (!CostOnce(p, valgrind, f)) return 1;
+    all.push_back(std::move(f));
+  }
+  std::vector<std::string> kinds;
+  for (const auto& k : all.front().keys)
+    if (std::find(kinds.begin(), kinds.end(), k.kind) == kinds.end()) kinds.push_back(k.kind);
+  std::printf("### User-space instructions per key (callgrind): median of the keys (bytes sent)\n\n");
+  std::printf("| key | keys |");
+  for (const auto& p : programs) std::printf(" %s |", p.name.c_str());
+  for (std::size_t k = 1; k < programs.size(); ++k) std::printf(" lacunier / %s |", programs[k].name.c_str());
+  std::printf("\n|---|---|");
+  for (std::size_t k = 0; k < 2 * programs.size() - 1; ++k) std::printf("---|");
+  std::printf("\n");
+  auto row = [&](const std::string& label, const std::string& count, const std::function<std::string(const CostFigures&, double&)>& cell) {
+    std::printf("| %s | %s |", label.c_str(), count.c_str());
+    std::vector<double> v;
+    for (const auto& f : all) {
+      double x = kNone;
+      std::printf(" %s |", cell(f, x).c_str());
+      v.push_back(x);
+    }
+    for (std::size_t k = 1; k < v.size(); ++k) std::printf(" %s |", v[k] > 0 ? Format("%.2f", v[0] / v[k]).c_str() : "-");
+    std::printf("\n");
+  };
+  for (const auto& kind : kinds) {
+    int n = 0;
+    for (const auto& k : all.front().keys) n += k.kind == kind;
+    row(kind, std::to_string(n), [&](const CostFigures& f, double& x) {
+      std::vector<double> ins, bytes;
+      for (const auto& k : f.keys)
+        if (k.kind == kind) ins.push_back(k.instructions), bytes.push_back(static_cast<double>(k.bytes));
+      std::sort(ins.begin(), ins.end());
+      std::sort(bytes.begin(), bytes.end());
+      x = Median(ins);
+      return Instructions(x) + " (" + Format("%.0f", Median(bytes)) + " B)";
+    });
+  }
+  row("start to the document shown", "-", [](const CostFigures& f, double& x) { return Instructions(x = f.start); });
+  row("save and quit", "-", [](const CostFigures& f, double& x) { return Instructions(x = f.saveAndQuit); });
+  return 0;
+}
+
 // ---- Reporting ----------------------------------------------------------------------
 
 using Get = std::function<double(const Figures&)>;
@@ -966,6 +1193,7 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--wait") gOptions.waitSeconds = std::max(1, std::atoi(value().c_str()));
     else if (a == "--verbose") gOptions.verbose = true;
     else if (a == "--trace") gOptions.trace = true;
+    else if (a == "--callgrind") gOptions.valgrind = path();
     else return false;
   }
   return !gOptions.lacunier.empty() && !gOptions.pacingsMs.empty();
@@ -977,13 +1205,14 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --lacunier PATH [--nano PATH] [--vim PATH] [--runs N] [--pacing MS[,MS...]] "
-                 "[--quiet MS] [--wait S] [--verbose] [--trace]\n",
+                 "[--quiet MS] [--wait S] [--verbose] [--trace] [--callgrind VALGRIND]\n",
                  argv[0]);
     return 2;
   }
   std::vector<Program> programs = {Lacunier(gOptions.lacunier, true)};
   if (!gOptions.nano.empty()) programs.push_back(Nano(gOptions.nano));
   if (!gOptions.vim.empty()) programs.push_back(Vim(gOptions.vim));
+  if (!gOptions.valgrind.empty()) return CostReport(programs, gOptions.valgrind);
   const Program exercise = Lacunier(gOptions.lacunier, false);
   const Session typing = TypingSession(), editing = EditingSession(), marking = ExerciseSession();
 

@@ -6,16 +6,36 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/dos.h"
 #include "console/hostio.h"
 
+std::string HostWriteTarget(const std::string& hostPath) {
+  struct stat st {};
+  if (lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return hostPath;
+  char* real = realpath(hostPath.c_str(), nullptr);
+  if (real == nullptr) return hostPath;
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
 int WriteHostFile(const std::string& hostPath, std::string_view bytes) {
-  std::size_t slash = hostPath.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : hostPath.substr(0, slash == 0 ? 1 : slash);
   struct stat old {};
-  bool existed = stat(hostPath.c_str(), &old) == 0;
-  if (existed && S_ISDIR(old.st_mode)) return kDosAccessDenied;
+  bool existed = lstat(hostPath.c_str(), &old) == 0;
+  std::string path = hostPath;
+  if (existed && S_ISLNK(old.st_mode)) {
+    // Written through, as the editor's saves are; a link to nothing is no
+    // file of ours to create.
+    if (stat(hostPath.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return kHostNotAFile;
+    path = HostWriteTarget(hostPath);
+  }
+  // A pipe or a device would be replaced by a plain file (root's /dev/null
+  // among them): only a regular file is ours to replace.
+  if (existed && !S_ISREG(old.st_mode)) return kHostNotAFile;
+  std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   std::string temp;
   int fd = CreateTemporary(dir, temp);
   if (fd < 0) return DosErrorOfErrno(errno, kDosAccessDenied);
@@ -24,7 +44,7 @@ int WriteHostFile(const std::string& hostPath, std::string_view bytes) {
   error = error != 0 ? DosErrorOfErrno(error, kDosWriteFault) : kDosOk;
   if (error == kDosOk && fsync(fd) != 0) error = DosErrorOfErrno(errno, kDosWriteFault);
   if (close(fd) != 0 && error == kDosOk) error = DosErrorOfErrno(errno, kDosWriteFault);
-  if (error == kDosOk && rename(temp.c_str(), hostPath.c_str()) != 0)
+  if (error == kDosOk && rename(temp.c_str(), path.c_str()) != 0)
     error = DosErrorOfErrno(errno, kDosWriteFault);
   if (error != kDosOk) {
     unlink(temp.c_str());

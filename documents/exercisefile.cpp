@@ -5,13 +5,13 @@
 
 #include "console/console.h"
 #include "console/dos.h"
-#include "console/screenarea.h"
 #include "documents/document.h"
 #include "documents/message.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
+#include "screen/screenarea.h"
 
 MarkRecordTable RecordTable;
 

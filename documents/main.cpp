@@ -7,6 +7,7 @@
 #include "console/dos.h"
 #include "console/terminal/terminal.h"
 #include "documents/mainloop.h"
+#include "platforms/platformcommand.h"
 #include "pupils/pagecommand.h"
 #include "version.h"
 
@@ -16,6 +17,8 @@ namespace {
 const char kHelp[] =
     "Usage : lacunier [c] [h]\n"
     "        lacunier --page EXERCICE [SORTIE]\n"
+    "        lacunier --moodle EXERCICE [SORTIE]\n"
+    "        lacunier --h5p EXERCICE [SORTIE]\n"
     "\n"
     "LACUNIER crée les exercices à trous de LACUNEX. Lancez-le dans le dossier\n"
     "de vos textes : ce dossier est son lecteur C:.\n"
@@ -25,6 +28,11 @@ const char kHelp[] =
     "  --page EXERCICE [SORTIE]\n"
     "             écrit la page web de l'exercice pour les élèves (par défaut\n"
     "             à côté de l'exercice, FABLE.LXX donne fable.html)\n"
+    "  --moodle EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en questions Moodle (XML, fable.xml) à importer\n"
+    "             dans la banque de questions\n"
+    "  --h5p EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en contenu H5P « Texte à trous » (fable.h5p)\n"
     "  --help     cette aide\n"
     "  --version  la version\n"
     "\n"
@@ -49,6 +57,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[i], "--page") == 0) return MakePupilsPage(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--moodle") == 0) return MakeMoodleQuiz(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--h5p") == 0) return MakeH5pPackage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("lacunier %s\n", LacunierVersion);
       return 0;

@@ -1,12 +1,10 @@
 #include "documents/mainloop.h"
 
-#include "console/console.h"
 #include "console/backend.h"
+#include "console/console.h"
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
-#include "console/title.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
 #include "documents/message.h"
@@ -16,14 +14,19 @@
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
+#include "editor/keyreader.h"
+#include "editor/keytokens.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
-#include "editor/keyreader.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
 #include "rules/rulessummary.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
+#include "screen/stop.h"
+#include "screen/title.h"
 
 namespace {
 
@@ -47,8 +50,6 @@ void StartUp() {
   ShowRulesHook = ShowRules;
   WorkDir = "";
   PrinterOpen();
-  SetCtrlBreakCheck(false);
-  if (FreeMemory() <= 4) ExitProgram(0);
   ClearRecordTable();
   MouseStartup();
   TextStore.LineCount = 0;
@@ -157,12 +158,13 @@ void RunMenu() {
     WriteText(DocumentDirty() ? kMenuDirty : kMenuClean);
     GoTo(1, 25);
     ClearToEndOfLine();
-    KeyToken token = ReadKeyToken("", "$ESC$F2$$F3");
-    if (token == "$ESC") {
+    KeyToken token = ReadKeyToken("", key::MenuKeys);
+    if (token == key::Esc) {
       if (DocumentDirty() && !AskYesNo("Abandonner les modifications (O/N) ? ")) continue;
       return;
     }
-    if (token == "$F2" || token == "$F10") {
+    // A click on "<F2> ENREGISTER" is in the editor's F10 zone (keytokens.h).
+    if (token == key::F2 || token == key::F10) {
       SaveDocument();
       continue;
     }
@@ -203,6 +205,8 @@ void ResetProgramState() {
   InvertFlag = false;
   DocumentOpen = false;
   Editing = false;
+  ResetPointerState();
+  ResetScreenArea();
 }
 
 bool ReadDocumentPages() {

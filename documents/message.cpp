@@ -2,9 +2,10 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "documents/document.h"
 #include "documents/mainloop.h"
+#include "screen/screenarea.h"
+#include "screen/stop.h"
 
 namespace {
 

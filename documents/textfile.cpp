@@ -3,10 +3,11 @@
 #include <array>
 
 #include "console/console.h"
-#include "console/screenarea.h"
 #include "documents/document.h"
 #include "documents/message.h"
 #include "documents/textstore.h"
+#include "screen/screenarea.h"
+#include "screen/stop.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 
 namespace {
 
@@ -187,27 +188,27 @@ bool RunMovementKey(std::string_view command, bool& moved) {
     void (*run)();
   };
   static constexpr Key kKeys[] = {
-      {"$H$", LineUp},
-      {"$B$", LineDown},
-      {"$Home$", CursorToLineStart},
-      {"$END$", CursorToLineEnd},
-      {"$PgUp$", PageUp},
-      {"$PgDn$", PageDown},
-      {"$Ctrl-Home$", CursorToTextStart},
-      {"$Ctrl-PgUp$", CursorToTextStart},
-      {"$Ctrl-END$", CursorToTextEnd},
-      {"$Ctrl-PgDn$", CursorToTextEnd},
-      {"$HT$", TabRight},
-      {"$Shift-Tab$", TabLeft},
-      {"$Ctrl-g$", WordLeft},
-      {"$Ctrl-d$", WordRight},
+      {key::Up, LineUp},
+      {key::Down, LineDown},
+      {key::Home, CursorToLineStart},
+      {key::End, CursorToLineEnd},
+      {key::PgUp, PageUp},
+      {key::PgDn, PageDown},
+      {key::CtrlHome, CursorToTextStart},
+      {key::CtrlPgUp, CursorToTextStart},
+      {key::CtrlEnd, CursorToTextEnd},
+      {key::CtrlPgDn, CursorToTextEnd},
+      {key::Tab, TabRight},
+      {key::ShiftTab, TabLeft},
+      {key::CtrlLeft, WordLeft},
+      {key::CtrlRight, WordRight},
   };
   moved = true;
-  if (command == "$G$") {
+  if (command == key::Left) {
     moved = CursorLeft();
     return true;
   }
-  if (command == "$D$") {
+  if (command == key::Right) {
     moved = CursorRight();
     return true;
   }

@@ -28,7 +28,7 @@ void WordRight();
 // is below it, never on or after the page break below the view.
 void PlaceCursor(int x, int y);
 
-// Runs the movement key named by a command token ("$G$", "$PgDn$", ...).
+// Runs the movement key named by a command token (key::Left, key::PgDn, ...).
 // False when the token is not a movement key. moved is false only for Left
 // and Right at the ends of the text.
 bool RunMovementKey(std::string_view command, bool& moved);

@@ -33,14 +33,6 @@ int FindText(std::string_view pattern, const EditString& buffer, int start) {
   return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
-Str255 CopyText(int index, int count) {
-  int last = LastIndex();
-  if (index < 0 || index > last || count <= 0) return {};
-  count = std::min(count, last + 1 - index);
-  return Str255(EditBuffer.text.view().substr(static_cast<std::size_t>(index),
-                                              static_cast<std::size_t>(count)));
-}
-
 bool InsertPaired(std::string_view text, std::string_view attributes, int index, int limit) {
   // Both strings have the same length while editing, so the room test
   // answers the same for both.

@@ -107,8 +107,6 @@ void DeleteText(EditString& buffer, int index, int count);
 // The first occurrence of pattern at or after start, or -1; -1 also when
 // start is at or beyond the end, even for an empty pattern.
 int FindText(std::string_view pattern, const EditString& buffer, int start);
-// Text characters index .. index + count - 1, cut to the text and to 255.
-Str255 CopyText(int index, int count);
 
 // Inserts and deletes the same run in the text and its attributes.
 bool InsertPaired(std::string_view text, std::string_view attributes, int index,

@@ -1,7 +1,9 @@
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "console/console.h"
 #include "editor/editbuffer.h"
@@ -126,6 +128,82 @@ void DrawViewLine(const ViewLine& line, int row, int low, int high) {
   }
 }
 
+// What a window row was last drawn from, and the cells it was given: a row
+// whose line, marks, colours and cells are all as they were is left alone.
+struct DrawnRow {
+  bool known = false;
+  int left = 0, width = 0;
+  bool exercise = false;
+  int selectedFrom = 0, selectedTo = 0;  // within the line
+  int length = -1;                        // -1: a row below the text
+  std::array<char, kScreenColumns + 1> text{}, marks{};
+  std::array<uint8_t, 2 * kScreenColumns> cells{};
+};
+std::array<DrawnRow, kScreenRows + 1> drawnRows;
+
+const uint8_t* RowCells(int row) { return ActiveScreen() + ((row - 1) * kScreenColumns + EditorWindow.left - 1) * 2; }
+
+// The row's record for line (none: a row below the text) at this moment.
+DrawnRow RowSource(const ViewLine* line, int low, int high) {
+  DrawnRow d;
+  d.known = true;
+  d.left = EditorWindow.left;
+  d.width = EditorWindow.width;
+  d.exercise = ExerciseMode;
+  if (!line) return d;
+  d.length = std::min(line->end - line->start + 1, static_cast<int>(d.text.size()));
+  d.selectedFrom = std::clamp(low - line->start, 0, d.length);
+  d.selectedTo = std::clamp(high - line->start, 0, d.length);
+  if (d.selectedFrom >= d.selectedTo) d.selectedFrom = d.selectedTo = 0;
+  return d;
+}
+
+bool SameSource(const DrawnRow& a, const DrawnRow& b) {
+  return a.known && a.left == b.left && a.width == b.width && a.exercise == b.exercise &&
+         a.selectedFrom == b.selectedFrom && a.selectedTo == b.selectedTo && a.length == b.length;
+}
+
+// Draws a window row (a line of the view, or a blank row below the text)
+// unless it shows that already.
+void DrawRow(int row, const ViewLine* line, int low, int high) {
+  // Only on the whole screen as the window are the row's cells where the
+  // record says.
+  const TextWindow window = CurrentWindow();
+  if (window.left != 1 || window.top != 1 || row < 1 || row > kScreenRows || EditorWindow.left < 1 ||
+      EditorWindow.left + EditorWindow.width - 1 > kScreenColumns) {
+    if (line) {
+      DrawViewLine(*line, row, low, high);
+    } else {
+      GoTo(EditorWindow.left, row);
+      WriteText(Spaces(EditorWindow.width).view());
+    }
+    return;
+  }
+  DrawnRow& drawn = drawnRows[static_cast<std::size_t>(row)];
+  const DrawnRow now = RowSource(line, low, high);
+  const auto n = static_cast<std::size_t>(std::max(now.length, 0));
+  const std::size_t cellBytes = 2 * static_cast<std::size_t>(now.width);
+  const char* text = line ? EditBuffer.text.view().data() + line->start : nullptr;
+  const char* marks = line ? EditBuffer.attributes.view().data() + line->start : nullptr;
+  const uint8_t* cells = RowCells(row);
+  if (SameSource(drawn, now) && (n == 0 || (std::memcmp(drawn.text.data(), text, n) == 0 &&
+                                            std::memcmp(drawn.marks.data(), marks, n) == 0)) &&
+      std::memcmp(drawn.cells.data(), cells, cellBytes) == 0)
+    return;
+  if (line) {
+    DrawViewLine(*line, row, low, high);
+  } else {
+    GoTo(EditorWindow.left, row);
+    WriteText(Spaces(EditorWindow.width).view());
+  }
+  drawn = now;
+  if (n > 0) {
+    std::memcpy(drawn.text.data(), text, n);
+    std::memcpy(drawn.marks.data(), marks, n);
+  }
+  std::memcpy(drawn.cells.data(), cells, cellBytes);
+}
+
 }  // namespace
 
 int LineEnd(int start) {
@@ -154,6 +232,7 @@ void ResetEditorScreen() {
   CursorScreenColumn = EditorWindow.left;
   CursorScreenRow = EditorWindow.top;
   CursorLineStart = 0;
+  drawnRows.fill(DrawnRow{});
 }
 
 void DrawEditor(std::string_view lastToken) {
@@ -162,12 +241,12 @@ void DrawEditor(std::string_view lastToken) {
   const int cursor = EditBuffer.cursor;
 
   // Quick cursor moves within the display line of the last full update.
-  if (lastToken == "$G$" && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
+  if (lastToken == key::Left && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
       text[cursor] != kHardBreak) {
     GoTo(WhereColumn() - 1, WhereRow());
     return;
   }
-  if (lastToken == "$D$" && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
+  if (lastToken == key::Right && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
     GoTo(WhereColumn() + 1, WhereRow());
     return;
   }
@@ -195,12 +274,9 @@ void DrawEditor(std::string_view lastToken) {
   const int low = std::min(EditBuffer.selectionStart, EditBuffer.selectionEnd);
   const int high = std::max(EditBuffer.selectionStart, EditBuffer.selectionEnd);
   int row = EditorWindow.top;
-  for (const ViewLine& line : viewLines) DrawViewLine(line, row++, low, high);
+  for (const ViewLine& line : viewLines) DrawRow(row++, &line, low, high);
   SetTextAttribute(kNormal);
-  for (; row < EditorWindow.top + EditorWindow.height; ++row) {
-    GoTo(EditorWindow.left, row);
-    WriteText(Spaces(EditorWindow.width).view());
-  }
+  for (; row < EditorWindow.top + EditorWindow.height; ++row) DrawRow(row, nullptr, low, high);
   UseAttribute(colourStack[static_cast<std::size_t>(std::max(colourDepth - 1, 0))]);
   GoTo(CursorScreenColumn, CursorScreenRow);
 }

@@ -4,13 +4,15 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "editor/cursormove.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
+#include "editor/keytokens.h"
 #include "editor/marking.h"
 #include "editor/textchars.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 bool InsertMode = true;
 
@@ -74,6 +76,36 @@ bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
   return false;
 }
 
+// After one character was typed at p, or deleted from p (removed: that
+// character), whether the caller's store would measure the text as before,
+// so that it need not be measured again: the text fitted, the character's
+// paragraph is one line shorter than the window before and after (the store
+// cuts its lines at the window's width, so its lines and pages stay as
+// they were), and no word began or ended there (the marked words are
+// counted by their first letters).
+bool StoreKeepsMeasure(const Pass& pass, int p, char typed, char removed) {
+  if (!MeasureStoreHook || pass.store.firstBeyond >= 0) return false;
+  const EditString& text = EditBuffer.text;
+  const int E = EndMarkPosition();
+  auto isBreak = [](char c) { return c == kHardBreak || c == kPageBreak; };
+  if (isBreak(typed) || isBreak(removed)) return false;
+  const int limit = EditorWindow.width - 2;
+  int start = p, end = typed ? p + 1 : p;
+  while (start > 0 && !isBreak(text[start - 1]) && end - start <= limit) --start;
+  while (end < E && !isBreak(text[end]) && end - start <= limit) ++end;
+  if (end - start + (removed ? 1 : 0) > limit) return false;
+  const bool letterBefore = p > 0 && IsWordLetter(text[p - 1]);
+  if (typed) {
+    // A letter joins the word beside it or starts one with that word's
+    // mark (TypedMark); anything else may cut a word in two.
+    return IsWordLetter(typed) || !(letterBefore && p + 1 < E && IsWordLetter(text[p + 1]));
+  }
+  // A letter that did not start its word; anything else that did not stand
+  // between two letters.
+  if (IsWordLetter(removed)) return letterBefore;
+  return !(letterBefore && p < E && IsWordLetter(text[p]));
+}
+
 // The mark a letter typed at p gets: that of the word it joins, Unmarked for
 // a new word and for anything that stands between words.
 char TypedMark(char ch, int p, int after) {
@@ -101,7 +133,7 @@ void TypeCharacter(Pass& pass, char typed, int p) {
   if (InsertMode || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
-    if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
+    if (!StoreKeepsMeasure(pass, p, ch, 0) && !KeepsWithinStore(pass, !IsWordLetter(ch))) {
       DeletePaired(p, 1);
       return;
     }
@@ -140,7 +172,7 @@ bool DeleteRun(Pass& pass, int p, int count) {
   const std::string text(EditBuffer.text.view().substr(p, count));
   const std::string marks(EditBuffer.attributes.view().substr(p, count));
   DeletePaired(p, count);
-  if (!KeepsWithinStore(pass, false)) {
+  if (!(count == 1 && StoreKeepsMeasure(pass, p, 0, text[0])) && !KeepsWithinStore(pass, false)) {
     InsertPaired(text, marks, p, EditString::kRoom);
     return false;
   }
@@ -204,14 +236,14 @@ void Mark(Pass& pass, Command command) {
 bool SamePlace(const WindowCell& a, const WindowCell& b) { return a.column == b.column && a.row == b.row; }
 
 // A press inside the window: places the cursor, and follows a drag to make
-// the selection. In exercise mode it may become a toggle ("$F8$").
+// the selection. In exercise mode it may become a toggle (F8).
 void HandleClick(KeyToken& command) {
   KeepCursorAndSelectionInText();
   PlaceCursor(ClickColumn, ClickRow);
   const bool existed = EditBuffer.selectionStart < EditBuffer.selectionEnd;
   const int cursor = EditBuffer.cursor;
   if (ExerciseMode && existed && EditBuffer.selectionStart <= cursor && cursor <= EditBuffer.selectionEnd) {
-    command = "$F8$";
+    command = key::F8;
     while (ButtonMask() != 0) {
     }
     return;
@@ -233,10 +265,10 @@ void HandleClick(KeyToken& command) {
   } while (ButtonMask() != 0);
   if (EditBuffer.selectionEnd < EditBuffer.selectionStart)
     std::swap(EditBuffer.selectionStart, EditBuffer.selectionEnd);
-  if (ExerciseMode && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = "$F8$";
+  if (ExerciseMode && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = key::F8;
 }
 
-// One command token, "$" appended ("$F1$"); p is the cursor before the key.
+// One command token; p is the cursor before the key.
 void RunCommand(Pass& pass, KeyToken& command, int p) {
   bool moved = true;
   if (RunMovementKey(command, moved)) {
@@ -246,41 +278,41 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   }
   const bool text = !ExerciseMode;
   const int E = EndMarkPosition();
-  if (command == "$BS$") {
+  if (command == key::Backspace) {
     if (text && p > 0 && DeleteRun(pass, p - 1, 1)) EditBuffer.cursor = p - 1;
-  } else if (command == "$Del$") {
+  } else if (command == key::Del) {
     if (text && p < E) DeleteRun(pass, p, 1);
-  } else if (command == "$Shift-Del$") {
+  } else if (command == key::ShiftDel) {
     if (text) CutSelection(pass);
-  } else if (command == "$Shift-Ins$") {
+  } else if (command == key::ShiftIns) {
     Paste(pass);
-  } else if (command == "$CR$") {
+  } else if (command == key::Enter) {
     if (text) InsertBreak(pass, kHardBreak, p, p + 1);
-  } else if (command == "$Shift-CR$") {
+  } else if (command == key::ShiftEnter) {
     if (text) InsertBreak(pass, kPageBreak, p, p);
-  } else if (command == "$Ins$") {
+  } else if (command == key::Ins) {
     InsertMode = !InsertMode;
-  } else if (command == "$F3$") {
+  } else if (command == key::F3) {
     ExerciseMode = !ExerciseMode;
-  } else if (command == "$F1$") {
+  } else if (command == key::F1) {
     PushInverse();
     RunHook(ShowRulesHook);
     SetFullWindow();
     PopColour();
-  } else if (command == "$F10$") {
+  } else if (command == key::F10) {
     RunHook(PrintTextHook);
-  } else if (command == "$F4$") {
+  } else if (command == key::F4) {
     if (!text) Mark(pass, [&] { InvertMarks(pass.marksChanged); });
-  } else if (command == "$F5$") {
+  } else if (command == key::F5) {
     if (!text) {
       Mark(pass, [&] {
         RunHook(MarkFromWordListHook);
         pass.marksChanged = true;
       });
     }
-  } else if (command == "$F8$") {
+  } else if (command == key::F8) {
     if (!text) Mark(pass, [&] { ToggleMarks(pass.marksChanged); });
-  } else if (command == "$ESC$") {
+  } else if (command == key::Esc) {
     // A text the caller's lines cannot hold (a loaded one: typing never
     // makes one) is first shown where it stops fitting; only Esc again
     // right away gives it back as it is.
@@ -321,11 +353,10 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   while (pass.running) {
     DrawEditor(last);
     const int p = EditBuffer.cursor;
-    KeyToken token = ReadKeyToken(typeable, EditorKeySet);
+    KeyToken token = ReadKeyToken(typeable, key::EditorKeys);
     if (token.size() >= 2 && token[0] == '$') {
-      token += '$';
-      if (ExerciseMode && token == "$CR$") token = "$F8$";
-      if (token == "$MOUSE$") HandleClick(token);
+      if (ExerciseMode && token == key::Enter) token = key::F8;
+      if (token == key::Mouse) HandleClick(token);
       RunCommand(pass, token, p);
     } else if (!token.empty()) {
       TypeCharacter(pass, token[0], p);

@@ -11,6 +11,8 @@
 #include "documents/document.h"
 #include "documents/mainloop.h"
 #include "documents/message.h"
+#include "documents/textstore.h"
+#include "editor/textchars.h"
 #include "files/dialogs.h"
 #include "rules/rulesrecord.h"
 
@@ -42,6 +44,7 @@ std::string WritingComplaint(const std::string& path, int error) {
     case kDosDiskFull: why = " : disque plein"; break;
     case kDosAccessDenied: why = " : accès refusé"; break;
     case kDosPathNotFound: why = " : dossier introuvable"; break;
+    case kHostNotAFile: why = " : ce n'est pas un fichier ordinaire"; break;
     default: break;
   }
   return "impossible d'écrire \"" + path + "\"" + why + ".";
@@ -110,6 +113,7 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
   }
   OpenName = UpperCase<30>(dosName);
   ResolveBareName();
+  const Str<30> given = OpenName;
   TextName = OpenName;
   bool read = ReadDocumentPages();
   if (read && !RulesLoaded) {
@@ -121,6 +125,12 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
   ReceiveMessage = nullptr;
   if (!read || messageKind != 0) {
     if (messageKind == 0) messageName = OpenName;
+    // An exercise that names no text (an empty file among them) is no
+    // exercise: the complaint names the file given, not an empty name.
+    if (messageKind == kMessageNotFound && messageName.empty()) {
+      messageKind = kMessageWrongFile;
+      messageName = given;
+    }
     Complain(ReadingComplaint());
     return false;
   }
@@ -128,10 +138,43 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
   return true;
 }
 
+bool CommandExerciseHasGap() {
+  for (int i = 1; i <= TextStore.LineCount; ++i) {
+    const LineText& line = TextStore.Lines[i];
+    const LineText& marks = TextStore.Marks[i];
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      // A word is a gap by the mark of its first letter.
+      if (!IsWordLetter(line[k]) || (k > 0 && IsWordLetter(line[k - 1]))) continue;
+      if (k >= marks.size() || marks[k] != Marked) return true;
+    }
+  }
+  return false;
+}
+
+bool RefuseExerciseWithoutGap() {
+  if (CommandExerciseHasGap()) return false;
+  Complain("\"" + Cp437ToUtf8(ExerciseName.empty() ? TextName.view() : ExerciseName.view()) +
+           "\" : aucun mot à trouver, tous les mots du texte sont montrés.");
+  return true;
+}
+
 std::string CommandExerciseTitle() {
   Str255 title = ExerciseName.empty() ? TextName.view() : ExerciseName.view();
   if (!ExerciseName.empty()) title += " (" + TextName.str() + ")";
   return title.str();
+}
+
+std::string CommandExerciseName() {
+  std::string_view name = TextName.view();
+  const std::size_t folder = name.find_last_of("\\/:");
+  if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
+  std::string out(name.substr(0, name.find('.')));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == '_') c = ' ';
+    else if (i > 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
 }
 
 std::string CommandExerciseStem() {
@@ -150,8 +193,10 @@ int WriteCommandOutput(const char* output, const std::string& folder, std::strin
     if (!path.ends_with('/')) path += '/';
     path += defaultName;
   }
-  if (IsProgramFileName(path)) {
-    Complain("\"" + path + "\" est un fichier de LACUNIER : la page ne le remplace pas.");
+  // A link is written through: the file it leads to must not be one of ours either.
+  const std::string target = HostWriteTarget(path);
+  if (IsProgramFileName(path) || IsProgramFileName(target)) {
+    Complain("\"" + (IsProgramFileName(path) ? path : target) + "\" est un fichier de LACUNIER : la page ne le remplace pas.");
     return 1;
   }
   if (int error = WriteHostFile(path, bytes); error != kDosOk) {

@@ -4,7 +4,7 @@
 file(READ ${SOURCE}/page.html html)
 file(READ ${SOURCE}/page.css css)
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
-foreach(script exercise.js page.js)
+foreach(script exercise.js wording.js page.js)
   file(READ ${SOURCE}/${script} js)
   string(FIND "${js}" "</script" closing)
   if(NOT closing EQUAL -1)
@@ -22,7 +22,7 @@ string(FIND "${html}" ")pupilspage\"" clash)
 if(NOT clash EQUAL -1)
   message(FATAL_ERROR "the page holds the raw string's closing delimiter")
 endif()
-file(WRITE ${OUTPUT}.new "// Generated from pupils/page.html, page.css, exercise.js and page.js.\n"
+file(WRITE ${OUTPUT}.new "// Generated from pupils/page.html, page.css and its scripts.\n"
   "#include \"pupils/pagewriter.h\"\n\n"
   "const std::string_view PupilsPageTemplate = R\"pupilspage(${html})pupilspage\";\n")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -15,7 +15,7 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/mainloop.h"
 #include "documents/textfile.h"
 #include "editor/editbuffer.h"
@@ -24,9 +24,9 @@
 #include "editor/lexicon.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
+#include "editor_session.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
-#include "editor_session.h"
 #include "support/host_folder.h"
 #include "support/program_run.h"
 

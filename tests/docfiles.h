@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "console/dos.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
+#include "documents/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
 #include "support/host_folder.h"
-#include "documents/mainloop.h"
 
 namespace docfiles {
 

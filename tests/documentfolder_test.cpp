@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "support/host_folder.h"
 #include "support/program_run.h"
 

@@ -73,16 +73,6 @@ TEST(EditBufferPrimitives, FindTextFromAStart) {
   EXPECT_EQ(FindText("d", b, 9), 9);
 }
 
-TEST(EditBufferPrimitives, CopyTextIsCutToTheText) {
-  Load("abcdef");
-  EXPECT_EQ(CopyText(2, 3).view(), "cde");
-  EXPECT_EQ(CopyText(4, 10).view(), "ef");
-  EXPECT_EQ(CopyText(5, 1).view(), "f");
-  EXPECT_TRUE(CopyText(6, 1).empty());
-  Load(std::string(600, 'q'));
-  EXPECT_EQ(CopyText(0, 600).size(), 255u);
-}
-
 TEST(EditBufferPreparation, RunsOfParagraphEndsBeforeAPageBreakBecomeOne) {
   struct Case {
     std::string in, edited;

@@ -17,6 +17,7 @@
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
 #include "editor_session.h"
+#include "screen/pointer.h"
 
 namespace {
 

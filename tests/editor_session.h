@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
+#include "screen/pointer.h"
 
 namespace editor_test {
 

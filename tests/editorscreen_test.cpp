@@ -5,9 +5,10 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/keytokens.h"
 #include "editor/marking.h"
 
 namespace {
@@ -264,10 +265,10 @@ TEST(EditorScreen, ArrowsWithinALineOnlyMoveTheCursor) {
     DrawEditor("");
     EditBuffer.text[1] = 'X';  // not redrawn by a quick move
     EditBuffer.cursor = 1;
-    DrawEditor("$D$");
+    DrawEditor(key::Right);
     columnAfterRight = WhereColumn();
     EditBuffer.cursor = 0;
-    DrawEditor("$G$");
+    DrawEditor(key::Left);
     columnAfterLeft = WhereColumn();
   });
   EXPECT_EQ(WindowRow(s, kTop), Padded("abcdef¶"));
@@ -280,7 +281,7 @@ TEST(EditorScreen, ArrowsWithinALineOnlyMoveTheCursor) {
     DrawEditor("");
     EditBuffer.text[1] = 'X';
     EditBuffer.cursor = 7;
-    DrawEditor("$D$");
+    DrawEditor(key::Right);
   });
   EXPECT_EQ(WindowRow(full, kTop), Padded("aXcdef¶"));
   EXPECT_EQ(CursorScreenRow, kTop + 1);

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
@@ -65,8 +65,8 @@ class WordListTest : public ::testing::Test {
       a.endMarkKept = EditBuffer.text.view().substr(static_cast<std::size_t>(e)) == kEndMark &&
                       EditBuffer.attributes[e] == Unmarked && EditBuffer.attributes[e + 1] == Unmarked &&
                       EditBuffer.attributes.length == EditBuffer.text.length;
-      a.windowRight = WindowRight();
-      a.windowBottom = WindowBottom();
+      a.windowRight = CurrentWindow().right;
+      a.windowBottom = CurrentWindow().bottom;
     }, options);
     return a;
   }
@@ -217,8 +217,8 @@ TEST_F(WordListTest, ANameThatIsNotThereOrACancelledDialogChangesNothing) {
     InvertFlag = false;
     MarkFromWordList();
     cancelled.sheet = Sheet();
-    cancelled.windowRight = WindowRight();
-    cancelled.windowBottom = WindowBottom();
+    cancelled.windowRight = CurrentWindow().right;
+    cancelled.windowBottom = CurrentWindow().bottom;
   }, options);
   EXPECT_EQ(cancelled.sheet, "_______");
   // Back in the editor: the whole screen is the window again and the

@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/document.h"
 #include "documents/message.h"
 
@@ -93,8 +93,8 @@ TEST(MessageLine, AnExtendedKeyLeavesItsScanCodeAndTheWindowStaysOnTheMessage) {
     ShowMessage(kMessageCannotSave);
     attribute = TextAttribute();
     next = ReadKey();
-    EXPECT_EQ(WindowTop(), 14);
-    EXPECT_EQ(WindowBottom(), 15);
+    EXPECT_EQ(CurrentWindow().top, 14);
+    EXPECT_EQ(CurrentWindow().bottom, 15);
   });
   EXPECT_EQ(next, scan::F1);
   EXPECT_EQ(attribute, 0x7F);  // white on light grey

@@ -31,8 +31,7 @@ class RulesDialogTest : public DriveTest {
     returned_ = false;
     return Run(
         [this] {
-          SummaryMousePresent = ResetMouse();
-          DefineRules();
+          DefineRules(ResetMouse());
           returned_ = true;
         },
         script);

@@ -181,8 +181,9 @@ TEST_F(RulesSummaryTest, WithoutAMouseTheKeyboardAlone) {
   RunOptions o = Options();
   o.mouse = false;
   bool returned = false;
-  RunScripted(
-      Script().Enter(),
+  // A click on the redefinition zone that no driver reports is no answer.
+  RunResult r = RunScripted(
+      Script().Click(20, 16).Enter(),
       [&] {
         ShowRules();
         returned = true;
@@ -190,7 +191,7 @@ TEST_F(RulesSummaryTest, WithoutAMouseTheKeyboardAlone) {
       o);
   EXPECT_TRUE(returned);
   EXPECT_TRUE(RulesAttached);
-  EXPECT_FALSE(SummaryMousePresent);
+  EXPECT_EQ(r.screen.Row(8).find("CHOIX"), std::string::npos);
 }
 
 TEST_F(RulesSummaryTest, SettingsFileOnlyWhenTheDocumentCarriesNoRules) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted.h"
-#include "console/title.h"
+#include "console/scripted/scripted.h"
+#include "screen/title.h"
 #include "version.h"
 
 namespace {
@@ -104,8 +104,8 @@ TEST(Title, TitleElementsOverTheAnimation) {
     EXPECT_EQ(s.Char(column, 24), 0xCD);
     EXPECT_EQ(s.Char(column, 25), ' ');
   }
-  EXPECT_EQ(WindowTop(), 1);
-  EXPECT_EQ(WindowBottom(), 25);
+  EXPECT_EQ(CurrentWindow().top, 1);
+  EXPECT_EQ(CurrentWindow().bottom, 25);
   EXPECT_EQ(CurrentDisplay().cursor, CursorShape::Hidden);
   EXPECT_EQ(r.clockMs, 100u * 50u + 80u * 10u);
 }

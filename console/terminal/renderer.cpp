@@ -582,7 +582,7 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
 
 // Rows that moved up or down together (the text scrolled in its window):
 // the best such move, or none.
-Renderer::ScrollPlan Renderer::FindScroll(const Look* want) const {
+Renderer::ScrollPlan Renderer::FindScroll(const Look* want, const bool* dirty) const {
   ScrollPlan best;
   if (caps_.csr.empty()) return best;
   auto same = [&](int wantRow, int haveRow) {
@@ -592,7 +592,7 @@ Renderer::ScrollPlan Renderer::FindScroll(const Look* want) const {
   // Only a row that changed into what another row showed can gain.
   bool any = false;
   for (int r = 0; r < kRows && !any; ++r) {
-    if (same(r, r)) continue;
+    if (!dirty[r] || same(r, r)) continue;
     for (int k = -4; k <= 4 && !any; ++k)
       any = k != 0 && r - k >= 0 && r - k < kRows && same(r, r - k);
   }
@@ -722,46 +722,59 @@ void Renderer::Render(const Display& d, std::string& out) {
   }
 
   // Rows whose screen memory is as last rendered show as the model does:
-  // only the others are turned into looks and compared.
+  // only the others are turned into looks, compared and drawn.
   Look want[kColumns * kRows];
+  bool dirty[kRows];
   bool changed = false;
   constexpr std::size_t kRowBytes = kColumns * 2;
-  bool same = rawKnown_ && std::memcmp(d.cells, raw_.data(), raw_.size()) == 0;
-  for (int r = 0; r < kRows && !same; ++r) {
+  bool rawChanged[kRows];
+  bool anyRaw = false;
+  for (int r = 0; r < kRows; ++r) {
+    rawChanged[r] = !rawKnown_ || std::memcmp(d.cells + r * kRowBytes, &raw_[r * kRowBytes], kRowBytes) != 0;
+    anyRaw = anyRaw || rawChanged[r];
+  }
+  for (int r = 0; r < kRows && anyRaw; ++r) {
     const uint8_t* cells = d.cells + r * kRowBytes;
     Look* w = want + r * kColumns;
-    if (rawKnown_ && std::memcmp(cells, &raw_[r * kRowBytes], kRowBytes) == 0) {
-      std::memcpy(w, &m_.cells[r * kColumns], kColumns * sizeof(Look));
+    const Look* have = &m_.cells[r * kColumns];
+    if (!rawChanged[r]) {
+      std::memcpy(w, have, kColumns * sizeof(Look));
+      dirty[r] = false;
       continue;
     }
+    std::memcpy(&raw_[r * kRowBytes], cells, kRowBytes);
     for (int c = 0; c < kColumns; ++c) w[c] = LookOf(cells[2 * c], cells[2 * c + 1]);
-    changed = changed || std::memcmp(w, &m_.cells[r * kColumns], kColumns * sizeof(Look)) != 0;
+    dirty[r] = std::memcmp(w, have, kColumns * sizeof(Look)) != 0;
+    changed = changed || dirty[r];
   }
-  if (!same) std::memcpy(raw_.data(), d.cells, raw_.size());
   rawKnown_ = true;
   if (changed) {
     // The cursor's row last: the pen left is then most likely the one the
-    // next key typed there needs.
+    // next key typed there needs. A row neither changed nor moved by a
+    // scroll shows what it should.
     int last = visible ? d.cursorRow - 1 : kRows - 1;
-    auto drawRows = [&](std::string& o) {
+    auto drawRows = [&](std::string& o, const ScrollPlan* moved) {
+      auto draw = [&](int r) {
+        if (dirty[r] || (moved && r >= moved->top && r <= moved->bottom)) ShiftRow(r, want + r * kColumns, o);
+      };
       for (int r = 0; r < kRows; ++r)
-        if (r != last) ShiftRow(r, want + r * kColumns, o);
-      ShiftRow(last, want + last * kColumns, o);
+        if (r != last) draw(r);
+      draw(last);
     };
-    ScrollPlan plan = FindScroll(want);
+    ScrollPlan plan = FindScroll(want, dirty);
     if (plan.k == 0) {
-      drawRows(out);
+      drawRows(out, nullptr);
     } else {
       // A scroll costs its region and the rows scrolled in drawn whole (a
       // window's border among them): kept only when that is shorter.
       Model saved = m_;
       std::string scrolled;
       Scroll(plan, want, scrolled);
-      drawRows(scrolled);
+      drawRows(scrolled, &plan);
       Model afterScroll = m_;
       m_ = saved;
       std::string plain;
-      drawRows(plain);
+      drawRows(plain, nullptr);
       if (scrolled.size() < plain.size()) {
         m_ = afterScroll;
         out += scrolled;

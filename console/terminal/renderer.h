@@ -85,7 +85,7 @@ class Renderer {
     int k = 0;  // rows moved down (up when negative); 0: none
     int top = 0, bottom = 0;
   };
-  ScrollPlan FindScroll(const Look* want) const;
+  ScrollPlan FindScroll(const Look* want, const bool* dirty) const;
   void Scroll(const ScrollPlan& p, const Look* want, std::string& out);
   void ClearAll(std::string& out);
   void FullRegion(std::string& out);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/mainloop.h"
 
 namespace fuzz {

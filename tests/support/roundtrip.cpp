@@ -1,3 +1,4 @@
+#include "screen/pointer.h"
 #include "support/roundtrip.h"
 
 #include <filesystem>

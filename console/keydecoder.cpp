@@ -1,4 +1,4 @@
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,5 +1,4 @@
-// Keeping the document area of the screen, the text cursor shapes, and the
-// one orderly way out of the program.
+// Keeping the document area of the screen, and the text cursor shapes.
 #pragma once
 
 void SaveTextArea();     // rows 3 to 22, characters and attributes
@@ -9,5 +8,5 @@ void SetCursorVisible(bool visible);  // underline of scan lines 6-7, or hidden
 void RecordCursorShape();
 void SetEditorCursor(bool visible, bool normal);
 
-// A plain screen, the cursor shown, exit code 0.
-[[noreturn]] void StopProgram();
+// No area saved and the usual underline, for a new run of the program.
+void ResetScreenArea();

@@ -1,7 +1,7 @@
 // The scripted back end: a script feeds the keyboard and the mouse, a virtual
 // clock replaces time, and a run ends when the program exits or waits for
 // input that the script no longer has.
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 
 namespace {
 
@@ -278,11 +278,10 @@ RunResult RunScripted(const Script& script, const std::function<void()>& program
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   SetParams(static_cast<int>(argv.size()), argv.data());
-  SeedRandomWith(options.seed);
+  SeedRandom();  // the back end's seed stands for the time of day
   std::string previousRoot = DriveRoot();
   if (!options.drive.empty()) SetDriveRoot(options.drive);
-  SetPrinterDestination(PrinterKind::Memory);
-  PrinterClearCaptured();
+  SetPrinterMemory(&result.printed);
   try {
     program();
     result.scriptEnded = false;
@@ -292,7 +291,7 @@ RunResult RunScripted(const Script& script, const std::function<void()>& program
     result.scriptEnded = !stop.exited;
   }
   result.screen = TakeScreenshot();
-  result.printed = PrinterCaptured();
+  SetPrinterMemory(nullptr);
   result.clockMs = backend.now();
   InstallBackend(nullptr);
   if (!options.drive.empty()) SetDriveRoot(previousRoot);

@@ -1,9 +1,9 @@
-#include "console/title.h"
+#include "screen/title.h"
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
+#include "screen/screenarea.h"
 #include "version.h"
 
 namespace {

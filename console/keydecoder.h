@@ -77,6 +77,11 @@ class KeyDecoder {
   // is settled first.
   void Feed(std::string_view bytes, uint64_t nowMs, std::vector<InputEvent>& out);
 
+  // Sets the arrival time of the bytes last fed, for a caller that reads
+  // the clock only when something is left pending (Feed was given any time
+  // while nothing was pending).
+  void SetArrival(uint64_t nowMs) { lastByteMs_ = nowMs; }
+
   // True while bytes (or an open paste or control string) wait for more input or for Deadline().
   bool Pending() const;
   // When Flush is due: the arrival of the last byte plus the timeout that the

@@ -1,12 +1,10 @@
-// The saved document area, the cursor shapes and the program stop.
-#include "console/screenarea.h"
+// The saved document area and the cursor shapes.
+#include "screen/screenarea.h"
 
 #include <cstring>
 #include <memory>
 
 #include "console/console.h"
-#include "console/driver.h"
-#include "console/mouse.h"
 
 namespace {
 constexpr int kAreaOffset = 320;  // row 3
@@ -48,16 +46,6 @@ void SetEditorCursor(bool visible, bool normal) {
   } else {
     SetCursorType(1, EditorCursorShape[1]);
   }
-}
-
-void StopProgram() {
-  SetWindow(1, 1, kScreenColumns, kScreenRows);
-  SetBackground(0);
-  SetTextColour(7);
-  ClearWindow();
-  SetCursorVisible(true);
-  if (MousePresent) HidePointer();
-  ExitProgram(0);
 }
 
 void ResetScreenArea() {
