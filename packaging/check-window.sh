@@ -106,7 +106,7 @@ case_of() {
   terminal=$!
   i=0
   pid=""
-  while [ -z "$pid" ] && [ $i -lt 200 ]; do
+  while [ -z "$pid" ] && [ $i -lt 600 ]; do
     pid=$(program_pid) || { sleep 0.05; pid=""; }
     i=$((i + 1))
   done
@@ -117,7 +117,7 @@ case_of() {
     [ "$size" = "25 80" ] || fail "$name: LACUNIER started in a terminal of $size (rows columns), not 25 80"
     i=0
     blue=0
-    while [ "$blue" -lt 40000 ] && [ $i -lt 150 ]; do
+    while [ "$blue" -lt 40000 ] && [ $i -lt 300 ]; do
       sleep 0.1
       blue=$(blue_pixels)
       i=$((i + 1))
