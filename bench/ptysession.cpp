@@ -844,7 +844,9 @@ bool CostOnce(const Program& p, const std::string& valgrind, CostFigures& f) {
     if (!Settle(t, cpu0)) return false;
     std::string out = t.TakeCaptured();
     double n = run.Dump(t);
-    if (gOptions.trace) std::fprintf(stderr, "%s %s: %.0f, %zu: %s\n", p.name.c_str(), kind.c_str(), n, out.size(), Escaped(out).c_str());
+    if (gOptions.trace)
+      std::fprintf(stderr, "%s %s (dump %d): %.0f, %zu: %s\n", p.name.c_str(), kind.c_str(), run.dumps, n, out.size(),
+                   Escaped(out).c_str());
     if (!kind.empty()) f.keys.push_back({kind, n, out.size()});
     return true;
   };
@@ -884,6 +886,7 @@ bool CostOnce(const Program& p, const std::string& valgrind, CostFigures& f) {
     if (!Settle(t, cpu0)) return fail("an Up was not answered");
     std::string out = t.TakeCaptured();
     double n = run.Dump(t);
+    if (gOptions.trace) std::fprintf(stderr, "%s Up (dump %d): %.0f, %zu: %s\n", p.name.c_str(), run.dumps, n, out.size(), Escaped(out).c_str());
     if (ScrolledDown(before, t.ScreenText())) {
       f.keys.push_back({"Up that scrolls", n, out.size()});
       ++scrolls;

@@ -17,7 +17,7 @@ function rulesWith(changes = {}) {
 // What the pupil reads after each proposal, in turn, on a fresh exercise.
 function answers(words, changes, proposals) {
   const rules = rulesWith(changes);
-  const ex = X.createExercise({ rules, words, pages: [] }).start(0);
+  const ex = X.createExercise({ rules, separators: ' "\'(-)%,;:!?\u00bf\u00a1.', words, pages: [] }).start(0);
   return proposals.map((p) => W.proposalAnswer(rules, ex.propose(p, 0)));
 }
 
