@@ -52,7 +52,7 @@ for page in man1/lacunier.1.gz en/man1/lacunier.1.gz; do
     >"$dir/page" 2>"$dir/warnings" || fail "man $page exits with $?"
   [ -s "$dir/warnings" ] && fail "man $page warns: $(cat "$dir/warnings")"
   for section in SYNOPSIS "lacunier $version" LACUNIER_PRINTER LACUNIER_MOUSE LPDEST LACUNEX.CFG \
-                 --page; do
+                 --page --scorm --site --bilans; do
     grep -q -- "$section" "$dir/page" || fail "man $page: nothing about $section"
   done
   # Every file of the system that the page names is in the package.
