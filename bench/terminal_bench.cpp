@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 #include "console/mouse.h"
 #include "console/terminal/terminal.h"
+#include "screen/pointer.h"
 #include "support/pty.h"
 
 namespace {
@@ -120,9 +121,9 @@ void BM_WaitForKeyCpu(benchmark::State& state) {
     });
     double cpu0 = ThreadCpuMs();
     long switches0 = ContextSwitches();
-    uint64_t start = ClockMilliseconds();
+    uint64_t start = CurrentBackend()->Milliseconds();
     while (!KeyWaiting()) benchmark::DoNotOptimize(ButtonMask());
-    wall += static_cast<double>(ClockMilliseconds() - start);
+    wall += static_cast<double>(CurrentBackend()->Milliseconds() - start);
     cpu += ThreadCpuMs() - cpu0;
     wakeups += ContextSwitches() - switches0 - 1;
     ReadKey();

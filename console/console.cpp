@@ -52,7 +52,6 @@ uint8_t gCursorStart = 6, gCursorEnd = 7;
 std::deque<KeyEvent> gKeys;
 int gPendingScan = -1;
 uint8_t gPendingShift = 0;
-bool gCtrlBreak = true;
 
 // Mouse events as they arrived, waiting for button queries to apply them.
 struct QueuedMouse {
@@ -121,7 +120,7 @@ int gIdleStreak = 0;
 constexpr int kFreeLooks = 3;
 
 void IdlePoll() {
-  ForgetStaleMouse();
+  if (!gMouseQueue.empty()) ForgetStaleMouse();
   if (gIdleStreak < kFreeLooks) {
     ++gIdleStreak;
     gBackend->Poll(0);
@@ -197,10 +196,7 @@ void SetWindow(int left, int top, int right, int bottom) {
   gCurRow = top;
 }
 
-int WindowLeft() { return gWinLeft; }
-int WindowTop() { return gWinTop; }
-int WindowRight() { return gWinRight; }
-int WindowBottom() { return gWinBottom; }
+TextWindow CurrentWindow() { return {gWinLeft, gWinTop, gWinRight, gWinBottom}; }
 
 void ClearWindow() {
   Progress();
@@ -268,7 +264,31 @@ void WriteChar(char ch) {
 }
 
 void WriteText(std::string_view s) {
-  for (char ch : s) WriteChar(ch);
+  if (s.empty()) return;
+  Progress();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    // A run of printable characters up to the window's right edge goes
+    // straight into the screen memory; BEL, CR and LF take WriteChar's way.
+    const std::size_t room = static_cast<std::size_t>(gWinRight - gCurColumn + 1);
+    std::size_t end = i;
+    while (end < s.size() && end - i < room && s[end] != '\a' && s[end] != '\r' && s[end] != '\n') ++end;
+    if (end == i) {
+      WriteChar(s[i++]);
+      continue;
+    }
+    uint8_t* c = Cell(gCurColumn, gCurRow);
+    for (std::size_t k = i; k < end; ++k, c += 2) {
+      c[0] = static_cast<uint8_t>(s[k]);
+      c[1] = gAttr;
+    }
+    gCurColumn += static_cast<int>(end - i);
+    if (gCurColumn > gWinRight) {
+      gCurColumn = gWinLeft;
+      NewLine();
+    }
+    i = end;
+  }
 }
 
 void WriteLine(std::string_view s) {
@@ -369,8 +389,6 @@ void DiscardKeys() {
   gPendingScan = -1;
 }
 
-void SetCtrlBreakCheck(bool on) { gCtrlBreak = on; }
-bool CtrlBreakCheck() { return gCtrlBreak; }
 
 // ---- Mouse driver -------------------------------------------------------------------
 
@@ -436,10 +454,8 @@ void Delay(int milliseconds) {
   if (waiting) ForgetUnreadMouse();
 }
 
-uint64_t ClockMilliseconds() { return gBackend->Milliseconds(); }
 
 void SeedRandom() { gRandSeed = gBackend->TimeSeed(); }
-void SeedRandomWith(uint32_t seed) { gRandSeed = seed; }
 
 int RandomNumber(int n) {
   if (n < 1) return 0;
@@ -462,13 +478,6 @@ void SetParams(int argc, const char* const* argv) {
 void ExitProgram(int code) {
   gBackend->Exit(code);
   std::abort();  // a back end's Exit never returns
-}
-
-std::size_t FreeMemory() {
-  long pages = sysconf(_SC_AVPHYS_PAGES);
-  long size = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || size <= 0) return static_cast<std::size_t>(1) << 30;
-  return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
 }
 
 void Bell() { gBackend->Bell(); }
@@ -523,7 +532,6 @@ void ResetConsole() {
   gKeys.clear();
   gPendingScan = -1;
   gPendingShift = 0;
-  gCtrlBreak = true;
   gMouseQueue.clear();
   gMouseReady = false;
   gPointerCounter = -1;
@@ -533,8 +541,6 @@ void ResetConsole() {
   gRandSeed = 0;
   gIdleStreak = 0;
   gHangupHandler = nullptr;
-  ResetMouseState();
-  ResetScreenArea();
 }
 
 namespace {

@@ -39,10 +39,10 @@ void SetBiosWord(int offset, uint16_t value);
 // Absolute 1-based screen cells; puts the cursor on the window's first cell.
 // A window that does not fit the screen is refused.
 void SetWindow(int left, int top, int right, int bottom);
-int WindowLeft();
-int WindowTop();
-int WindowRight();
-int WindowBottom();
+struct TextWindow {
+  int left, top, right, bottom;
+};
+TextWindow CurrentWindow();
 
 void ClearWindow();       // blanks in the current colours, cursor to (1, 1)
 void ClearToEndOfLine();  // blanks from the cursor to the window's right edge
@@ -95,17 +95,10 @@ uint8_t ShiftState();
 // Drops every waiting key.
 void DiscardKeys();
 
-// Ctrl-Break: when off, no key ends the program. The terminal never turns
-// keys into signals either way; the flag is kept for callers that ask.
-void SetCtrlBreakCheck(bool on);
-bool CtrlBreakCheck();
-
 // ---- Time -----------------------------------------------------------------
 
 void Delay(int milliseconds);
-uint64_t ClockMilliseconds();
 void SeedRandom();                 // from the time of day
-void SeedRandomWith(uint32_t seed);
 int RandomNumber(int n);           // 0 .. n-1; 0 when n < 1
 
 // ---- Program --------------------------------------------------------------
@@ -116,11 +109,6 @@ void SetParams(int argc, const char* const* argv);
 
 // Ends the program: the back end puts the terminal back first.
 [[noreturn]] void ExitProgram(int code);
-
-// Free memory, as the start-up test asks it. The program allocates its
-// blocks once; this reports what the host has left (never a small number
-// unless the host is truly short).
-std::size_t FreeMemory();
 
 // Rings the bell without writing anything.
 void Bell();

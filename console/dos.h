@@ -145,9 +145,12 @@ PathParts SplitPath(std::string_view path);
 // ---- Printer LPT1 ---------------------------------------------------------------
 
 // Where the printout goes: the system spooler (lp), a file (each printout
-// appended byte for byte), or memory (tests).
+// appended byte for byte), or memory (a scripted run).
 enum class PrinterKind : uint8_t { Spooler, File, Memory };
 void SetPrinterDestination(PrinterKind kind, const std::string& path = {});
+// Memory: the printouts are appended to *bytes (dropped when it is null)
+// until the destination changes.
+void SetPrinterMemory(std::string* bytes);
 // Reads LACUNIER_PRINTER: unset, empty or "lp" is the spooler, anything else
 // the path of a file.
 void ConfigurePrinterFromEnvironment();
@@ -165,6 +168,3 @@ int PrinterWriteLine(std::string_view s);
 // reports kDosWriteFault when lp cannot be started, fails, or has not
 // finished within a second (it is then stopped: the job is given up).
 int PrinterEndJob();
-// What the memory printer has received so far (tests).
-const std::string& PrinterCaptured();
-void PrinterClearCaptured();

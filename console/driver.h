@@ -21,7 +21,3 @@ State Query();
 State Current();
 bool Visible();
 }  // namespace driver
-
-// Start-up state of the other console modules, for ResetConsole.
-void ResetMouseState();
-void ResetScreenArea();

@@ -54,7 +54,7 @@ int gFileFd = -1;           // the file, open while a printout is under way
 uint64_t gFileDeadline = 0;  // set once the file has made the printout wait
 std::string gJob;           // the spooler's printout under way
 bool gSpoolerChecked = false;  // lp looked up for the printout under way
-std::string gCaptured;
+std::string* gMemory = nullptr;  // a scripted run's printouts
 std::string gTitle = "LACUNIER";
 
 // The executable that execvp would run for name, or "" when there is none.
@@ -231,6 +231,7 @@ void SetPrinterDestination(PrinterKind kind, const std::string& path) {
   gSpoolerChecked = false;
   gKind = kind;
   gPath = path;
+  gMemory = nullptr;
 }
 
 void ConfigurePrinterFromEnvironment() {
@@ -264,7 +265,7 @@ int PrinterOpen() {
 int PrinterWrite(std::string_view bytes) {
   switch (gKind) {
     case PrinterKind::Memory:
-      gCaptured.append(bytes);
+      if (gMemory != nullptr) gMemory->append(bytes);
       return kDosOk;
     case PrinterKind::Spooler:
       // A missing lp is found at the first write, so that the printout stops
@@ -314,5 +315,7 @@ int PrinterEndJob() {
   return kDosOk;
 }
 
-const std::string& PrinterCaptured() { return gCaptured; }
-void PrinterClearCaptured() { gCaptured.clear(); }
+void SetPrinterMemory(std::string* bytes) {
+  SetPrinterDestination(PrinterKind::Memory);
+  gMemory = bytes;
+}

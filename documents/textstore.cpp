@@ -108,11 +108,11 @@ LineJoin ReadLineJoin(std::string_view line, std::string_view next, bool pageEnd
 
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start) {
   if (start) {
-    EditBuffer.text.assign(text);
-    EditBuffer.attributes.assign(attributes);
+    Editor.buffer.text.assign(text);
+    Editor.buffer.attributes.assign(attributes);
   } else {
-    EditBuffer.text.append(text);
-    EditBuffer.attributes.append(attributes);
+    Editor.buffer.text.append(text);
+    Editor.buffer.attributes.append(attributes);
   }
 }
 
@@ -181,7 +181,7 @@ void WalkLines(std::string_view text, int width, OnLine line) {
 }  // namespace
 
 bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   if (restart) readPosition = 0;
   if (readPosition >= text.length) {
     line = std::string_view(&kEndMarkChar, 1);
@@ -189,7 +189,7 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
   }
   const Cut c = CutLine(text.view(), readPosition, width);
   line = text.view().substr(readPosition, c.taken);
-  marks = EditBuffer.attributes.view().substr(readPosition, c.taken);
+  marks = Editor.buffer.attributes.view().substr(readPosition, c.taken);
   readPosition = c.next;
   lastEnding = c.ending;
   return true;
@@ -221,8 +221,8 @@ namespace {
 // blank at its line's end, which the reader takes off again. From the last
 // line up: a mark can change how the line before reads (a line of blanks
 // grows its first word).
-void MarkParagraphEnds() {
-  for (int i = TextStore.LineCount - 1; i >= 1; --i) {
+void MarkParagraphEnds(int lines) {
+  for (int i = lines - 1; i >= 1; --i) {
     if (lineEndings[static_cast<std::size_t>(i)] != kHardBreak) continue;
     LineText& line = TextStore.Lines[i];
     const LineJoin join = ReadLineJoin(line, TextStore.Lines[i + 1], i % kPageLines == 0);
@@ -275,17 +275,31 @@ StoreMeasure MeasureEditedText(bool marksMayGrow) {
   static EditString finished;
   static int records = 0;
   const int E = EndMarkPosition();
-  finished.assign(EditBuffer.text.view().substr(0, std::max(E, 0)));
+  finished.assign(Editor.buffer.text.view().substr(0, std::max(E, 0)));
   finished.append(std::string_view(&kHardBreak, 1));
   const bool count = marksMayGrow || records + kMaxLines >= kMaxRecords;
-  const StoredSize size = MeasureStoredText(finished.view(), count ? EditBuffer.attributes.view() : "");
+  const StoredSize size = MeasureStoredText(finished.view(), count ? Editor.buffer.attributes.view() : "");
   if (count) records = size.records;
   return {size.lines, size.firstBeyond, records, records <= kMaxRecords};
 }
 
+// The program's services, with the store's room measured.
+class StoreServices final : public EditorServices {
+ public:
+  explicit StoreServices(EditorServices& program) : program_(program) {}
+  bool KeepsStore() const override { return true; }
+  StoreMeasure MeasureStore(bool marksMayGrow) override { return MeasureEditedText(marksMayGrow); }
+  void ShowRules() override { program_.ShowRules(); }
+  void MarkFromWordList() override { program_.MarkFromWordList(); }
+  void PrintText() override { program_.PrintText(); }
+
+ private:
+  EditorServices& program_;
+};
+
 bool TextFileExists() {
   TextFile f;
-  if (TextName.empty() || FileOpenRead(f, DocumentDir.view() + TextName.view()) != kDosOk) return false;
+  if (Doc.textName.empty() || FileOpenRead(f, Doc.dir.view() + Doc.textName.view()) != kDosOk) return false;
   FileClose(f);
   return true;
 }
@@ -308,8 +322,7 @@ void SplitEditBuffer() {
   // line: it leaves room for the longest one, or at least for this one.
   const bool fits = SplitAtWidth(kLineWidth, kLineWidth) ||
                     SplitAtWidth(kLineLength, kLineLength - kLongestFileName) ||
-                    SplitAtWidth(kLineLength, kLineLength - static_cast<int>(TextName.size()));
-  if (fits && TextStore.Lines[1].size() <= kLineWidth) MarkParagraphEnds();
+                    SplitAtWidth(kLineLength, kLineLength - static_cast<int>(Doc.textName.size()));
   // The text as it will read back: pages made by a page break with no text
   // after the last one that holds some are no pages of a file; empty lines
   // that end a page followed by such pages only fill it. Empty paragraphs
@@ -322,9 +335,12 @@ void SplitEditBuffer() {
   for (int i = lastWithText + 1; i <= n; ++i) pageAfter |= lineEndings[static_cast<std::size_t>(i)] == kPageBreak;
   const int lastPageLine = kPageLines * std::max(1, (lastWithText + kPageLines - 1) / kPageLines);
   if (pageAfter && n > lastPageLine) n = std::max(lastWithText, 1);
+  // Only the text's own lines are marked: a mark on a line after them would
+  // make a page of text of it.
+  if (fits && TextStore.Lines[1].size() <= kLineWidth) MarkParagraphEnds(n);
 }
 
-void EditTextStore(bool& textChanged, bool& marksChanged) {
+void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& program) {
   // The lines as loaded: a pass that gives others (a loaded line wider than
   // the editor is cut again) changes the text, and the records count words
   // on the new lines, so both must be saved.
@@ -333,9 +349,8 @@ void EditTextStore(bool& textChanged, bool& marksChanged) {
   std::copy_n(TextStore.Lines.begin(), beforeCount + 1, before.begin());
   FlattenTextStore();
   SetWindow(1, 1, kScreenColumns, kScreenRows);
-  MeasureStoreHook = MeasureEditedText;
-  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged);
-  MeasureStoreHook = nullptr;
+  StoreServices services(program);
+  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged, services);
   SplitEditBuffer();
   const int afterCount = UsedLines();
   if (afterCount != beforeCount || !std::equal(before.begin() + 1, before.begin() + beforeCount + 1,

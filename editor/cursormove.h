@@ -1,6 +1,6 @@
 // The movement keys of the editor, the same in text and exercise mode: by
 // characters, words, display lines and pages, and to a window position for
-// clicks and drags. Some move the view too, through TopLine and LineStarts;
+// clicks and drags. Some move the view too, through Editor.topLine and Editor.lineStarts;
 // all of them know that the view ends at the first page break below its top.
 #pragma once
 
@@ -28,7 +28,7 @@ void WordRight();
 // is below it, never on or after the page break below the view.
 void PlaceCursor(int x, int y);
 
-// Runs the movement key named by a command token ("$G$", "$PgDn$", ...).
+// Runs the movement key named by a command token (key::Left, key::PgDn, ...).
 // False when the token is not a movement key. moved is false only for Left
 // and Right at the ends of the text.
 bool RunMovementKey(std::string_view command, bool& moved);

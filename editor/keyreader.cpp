@@ -2,10 +2,12 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "editor/editorscreen.h"
-#include "editor/edittext.h"
+#include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 using namespace std::string_view_literals;
 
@@ -36,26 +38,6 @@ const std::array<std::string_view, 141> ExtendedKeyNames = {
     "Shift-F12", "Ctrl-F11", "Ctrl-F12", "Alt-F11", "Alt-F12",
 };
 
-const std::array<AccentEntry, 12> AccentMap = {{
-    {"$Alt-S", '\xE1'},  // ß
-    {"$Alt-5", '\xAE'},  // «
-    {"$Alt--", '\xAF'},  // »
-    {"$Alt-J", '\xA8'},  // ¿
-    {"$Alt-M", '\xAD'},  // ¡
-    {"$Alt-N", '\xA4'},  // ñ
-    {"$SO", '\xA5'},     // Ñ (Ctrl+N)
-    {"$Alt-A", '\xA0'},  // á
-    {"$Alt-E", '\x82'},  // é
-    {"$Alt-I", '\xA1'},  // í
-    {"$Alt-O", '\xA2'},  // ó
-    {"$Alt-U", '\xA3'},  // ú
-}};
-
-const std::string_view EditorKeySet =
-    "$Ins$ESC$BS$G$D$H$B$Home$END$Shift-Ins$Shift-Del$Shift-CR$SO$Ctrl-Home$Ctrl-END$PgUp$PgDn"
-    "$Ctrl-PgUp$Ctrl-PgDn$Del$Ctrl-d$Ctrl-g$HT$Shift-Tab$CR$F1$F3$F4$F5$F10$Alt-S$Alt-5$Alt--"
-    "$Alt-J$Alt-M$Alt-N$Alt-A$Alt-E$Alt-I$Alt-O$Alt-U$";
-
 namespace {
 
 bool Contains(std::string_view set, std::string_view token) {
@@ -67,16 +49,9 @@ bool Between(int value, int low, int high) { return value >= low && value <= hig
 // The token of a status-row label under a click at relative row y and
 // absolute column m, or "" between the labels.
 std::string_view LabelToken(int y, int m) {
-  if (y == -4) {
-    if (Between(m, 2, 14)) return "$F3";
-    if (Between(m, 71, 79)) return "$ESC";
-    if (Between(m, 56, 68)) return "$F10";
-  } else if (y == 20) {
-    if (!ExerciseMode && Between(m, 2, 29)) return "$Shift-CR";
-    if (Between(m, 2, 12)) return "$F1";
-    if (Between(m, 16, 27)) return "$F4";
-    if (Between(m, 35, 66)) return "$F8";
-    if (Between(m, 70, 79)) return "$F5";
+  for (const key::LabelZone& zone : key::LabelZones) {
+    if (zone.row == y && Between(m, zone.from, zone.to) && !(zone.textViewOnly && Editor.modes.exercise))
+      return zone.token;
   }
   return {};
 }
@@ -94,8 +69,8 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
   } else if (k < 32) {
     token = "$";
     token += ControlKeyNames[k];
-  } else if (k == 32 && Contains(allowedKeys, "$SP")) {
-    return "$SP";
+  } else if (k == 32 && Contains(allowedKeys, key::Space)) {
+    return key::Space;
   } else {
     token = std::string_view(reinterpret_cast<const char*>(&k), 1);
     return Contains(allowedChars, token) ? token : KeyToken{};
@@ -103,12 +78,13 @@ KeyToken ReadKeyAsToken(std::string_view allowedChars, std::string_view allowedK
   return Contains(allowedKeys, token) ? token : KeyToken{};
 }
 
-// The cell of a pixel position relative to the editor's text window, as
-// PointerColumn and PointerRow would give it in the current window.
+// The cell of a pixel position relative to the editor's text window, counted
+// as in the current window.
 WindowCell TextWindowCellAt(PixelPosition p) {
-  const int column = p.x / 8 + 1 - (WindowLeft() - 1);
-  const int row = p.y / 8 + 1 - (WindowTop() - 1);
-  return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
+  const TextWindow window = CurrentWindow();
+  const int column = p.x / 8 + 1 - (window.left - 1);
+  const int row = p.y / 8 + 1 - (window.top - 1);
+  return {column - Editor.window.left, row - (Editor.window.top - 1)};
 }
 
 // A button is held, pressed at position: "$MOUSE" at once inside the text
@@ -119,10 +95,10 @@ KeyToken ReadClickAsToken(PixelPosition position) {
   const int y = pointer.row;
   ClickColumn = static_cast<int16_t>(x);
   ClickRow = static_cast<int16_t>(y);
-  if (x >= 0 && x < EditorWindow.width && y >= 1 && y <= EditorWindow.height) return "$MOUSE";
+  if (x >= 0 && x < Editor.window.width && y >= 1 && y <= Editor.window.height) return key::Mouse;
   while (ButtonMask() != 0) {
   }
-  return LabelToken(y, EditorWindow.left + x);
+  return LabelToken(y, Editor.window.left + x);
 }
 
 }  // namespace
@@ -136,7 +112,7 @@ KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKey
   KeyToken token;
   bool shifted = false;
   while (token.empty()) {
-    SetEditorCursor(true, InsertMode);
+    SetEditorCursor(true, Editor.modes.insert);
     if (MouseEnabled) ShowPointer();
     bool key;
     // The press and where it was, from one query: the drag that follows
@@ -150,11 +126,11 @@ KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKey
     token = key ? ReadKeyAsToken(allowedChars, allowedKeys, shifted) : ReadClickAsToken(mouse.position);
   }
   if (shifted) {
-    if (token == "$Ins") token = "$Shift-Ins";
-    else if (token == "$Del") token = "$Shift-Del";
-    else if (token == "$CR") token = "$Shift-CR";
+    if (token == key::Ins) token = key::ShiftIns;
+    else if (token == key::Del) token = key::ShiftDel;
+    else if (token == key::Enter) token = key::ShiftEnter;
   }
-  for (const AccentEntry& accent : AccentMap)
+  for (const key::AccentEntry& accent : key::AccentKeys)
     if (token == accent.token) return KeyToken(std::string_view(&accent.character, 1));
   return token;
 }

@@ -1,7 +1,8 @@
 // Every key press and mouse click the editor and the main menu act on arrives
 // as a key token: a single character, or "$" and a key name ("$F10",
 // "$Shift-CR", "$G" for Left, "$MOUSE"). Clicks on the labels of the status
-// rows become the token of the key the label names.
+// rows become the token of the key the label names. The tokens the program
+// names, its key sets and the labels' zones are in editor/keytokens.h.
 #pragma once
 
 #include <array>
@@ -18,14 +19,7 @@ extern const std::array<std::string_view, 33> ControlKeyNames;
 // left, "D" right.
 extern const std::array<std::string_view, 141> ExtendedKeyNames;
 
-struct AccentEntry {
-  std::string_view token;
-  char character;
-};
-// Tokens replaced by one character once accepted (Alt+E gives é, ...).
-extern const std::array<AccentEntry, 12> AccentMap;
-
-// The pointer relative to the editor's text window (EditorWindow): column
+// The pointer relative to the editor's text window (Editor.window): column
 // from 0, row from 1, as clicks are placed. Read in one driver query, so that
 // the column and the row belong to the same moment.
 struct WindowCell {
@@ -33,9 +27,6 @@ struct WindowCell {
   int row;
 };
 WindowCell PointerInTextWindow();
-
-// The keys the editor accepts (by substring).
-extern const std::string_view EditorKeySet;
 
 // Waits for a key or a mouse button and returns the first event that the
 // caller accepts: a character of allowedChars, a key whose token occurs in

@@ -10,6 +10,7 @@
 #include "files/nameentry.h"
 #include "files/screencell.h"
 #include "files/workdir.h"
+#include "screen/pointer.h"
 
 namespace {
 

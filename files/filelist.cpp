@@ -8,6 +8,7 @@
 #include "console/mouse.h"
 #include "files/screencell.h"
 #include "files/workdir.h"
+#include "screen/pointer.h"
 
 FileListEntries FileList;
 

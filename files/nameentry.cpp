@@ -5,8 +5,9 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "files/screencell.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 namespace {
 

@@ -2,8 +2,12 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
+#include "screen/pointer.h"
 
-void GoToCell(int column, int row) { GoTo(column - WindowLeft() + 1, row - WindowTop() + 1); }
+void GoToCell(int column, int row) {
+  const TextWindow window = CurrentWindow();
+  GoTo(column - window.left + 1, row - window.top + 1);
+}
 
 void WriteAt(int column, int row, std::string_view text) {
   GoToCell(column, row);

@@ -13,9 +13,22 @@
 // as given ("" or ending with '/').
 bool LoadCommandExercise(const std::string& exercise, std::string& folder);
 
+// Whether the loaded exercise leaves a word to find: a text whose every word
+// is shown is no exercise.
+bool CommandExerciseHasGap();
+
+// When the loaded exercise has no gap, prints the French refusal ("aucun mot
+// à trouver") and returns true: the command then exits with 1.
+bool RefuseExerciseWithoutGap();
+
 // The loaded document's title, code page 437: "EX.LXX (TEXTE.LXO)", or the
 // text's name alone.
 std::string CommandExerciseTitle();
+
+// The exercise's name as a pupil reads it: the text's name without its
+// folder and extension, capitalised, '_' as a blank ("Le chat" for
+// LE_CHAT.LXO). Code page 437.
+std::string CommandExerciseName();
 
 // The loaded exercise's name in lower case without its extension ("fable").
 std::string CommandExerciseStem();
@@ -26,6 +39,11 @@ std::string CommandExerciseStem();
 // stderr. The process's exit code: 0, or 1 after an error.
 int WriteCommandOutput(const char* output, const std::string& folder, std::string_view extension,
                        std::string_view bytes);
+
+// Writes `bytes` as the file at `path` (atomically, never over one of the
+// program's own files), without printing it; on failure the French
+// complaint is on stderr and the result false.
+bool WriteOutputFile(const std::string& path, std::string_view bytes);
 
 // Prints a French complaint, "lacunier : what", on stderr.
 void Complain(const std::string& what);

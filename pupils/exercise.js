@@ -11,20 +11,57 @@
   const CONSULTING = 'consultation';
   const END = 'fin';
 
+  // What a proposal's characters stand for in a text: a text keeps only what
+  // its files can, the editor putting the obvious stand-in for the rest
+  // (« and » as ", ` as ', å as a ...), and phones type the typographic
+  // apostrophe and quotes for the plain ones.
+  const STAND_INS = new Map([
+    ['\u00ab', '"'], ['\u00bb', '"'], ['\u201c', '"'], ['\u201d', '"'], ['\u201e', '"'],
+    ['`', "'"], ['\u2019', "'"], ['\u2018', "'"], ['\u02bc', "'"],
+    ['\u00a0', ' '], ['\u202f', ' '],
+    ['\u00e5', 'a'], ['\u00ec', 'i'], ['\u00f2', 'o'], ['\u00ff', 'y'],
+  ]);
+  // A capital of the text may be the stand-in of an accented one (É is kept
+  // as E, Ç as C): it takes that letter too.
+  const CAPITAL_OF = { E: '\u00e9', C: '\u00e7' };
+
   // The case of letters does not count (é and É alike), accents do; a
   // proposal typed with combining accents means the same letters.
   function fold(s) {
     return s.normalize('NFC').toLowerCase();
   }
 
-  function clean(proposal) {
-    return fold(String(proposal).trim());
+  // The proposal as the text would hold it: folded, its stand-ins replaced,
+  // blanks and punctuation around it dropped. word: the one word it is, or
+  // "" with parts: the words it holds (none: nothing but punctuation, or
+  // nothing at all when typed says so).
+  // separators: what stands between words, the blank among them.
+  function readProposal(proposal, separators) {
+    const text = Array.from(fold(String(proposal)), (c) => STAND_INS.get(c) ?? c).join('');
+    const between = (c) => /\s/.test(c) || separators.includes(c);
+    let from = 0;
+    let to = text.length;
+    while (from < to && between(text[from])) ++from;
+    while (to > from && between(text[to - 1])) --to;
+    const core = text.slice(from, to);
+    const parts = [];
+    let part = '';
+    for (const c of core) {
+      if (!between(c)) part += c;
+      else if (part !== '') {
+        parts.push(part);
+        part = '';
+      }
+    }
+    if (part !== '') parts.push(part);
+    return { word: parts.length === 1 ? parts[0] : '', parts, typed: text.trim() !== '' };
   }
 
-  // data: {rules, words, pages} as the page carries it.
+  // data: {rules, separators, words, pages} as the page carries it.
   function createExercise(data) {
     const rules = data.rules;
     const words = data.words;
+    const separators = data.separators;
     const folded = words.map(fold);
     const ex = {
       rules,
@@ -41,12 +78,16 @@
       workStartedAt: 0,
       endedAt: null,
       gaveUp: false,
+      tries: 0,            // the tries started, this one among them
+      firstTry: null,      // the figures of the first try that ended
     };
 
     function enterWork(now) {
       ex.phase = WORK;
       ex.phaseEndsAt = null;
       ex.workStartedAt = now;
+      // Under "mot placé" a gap is always chosen: the first, to begin with.
+      if (rules.placedWord) ex.selected = nextOpenGap(0, 1);
       if (ex.foundCount === words.length) finish(now, false);
     }
 
@@ -56,6 +97,23 @@
       ex.endedAt = now;
       ex.gaveUp = gaveUp;
       ex.selected = -1;
+      // What counts is the first try: another after it (a given-up one
+      // started again) is practice.
+      if (ex.firstTry === null) ex.firstTry = ex.results(now);
+    }
+
+    // Whether the text's letter t (its folded form f) takes the proposal's p.
+    function sameLetter(t, f, p) {
+      return f === p || CAPITAL_OF[t] === p;
+    }
+
+    // Whether proposal p stands in gap g from letter at on.
+    function standsAt(g, p, at) {
+      const word = words[g];
+      const low = folded[g];
+      if (at + p.length > word.length) return false;
+      for (let i = 0; i < p.length; ++i) if (!sameLetter(word[at + i], low[at + i], p[i])) return false;
+      return true;
     }
 
     // The first gap not yet found from `from` on, going round; -1 when none.
@@ -71,7 +129,7 @@
     // Reveals in gap g every place where p stands (the whole word only, when
     // groups of letters are not allowed); the number of letters newly shown.
     function revealIn(g, p) {
-      const word = folded[g];
+      const word = words[g];
       const shown = ex.revealed[g];
       let added = 0;
       const show = (from) => {
@@ -83,9 +141,9 @@
         }
       };
       if (!rules.letterGroups) {
-        if (word === p) show(0);
+        if (word.length === p.length && standsAt(g, p, 0)) show(0);
       } else {
-        for (let at = word.indexOf(p); at >= 0; at = word.indexOf(p, at + 1)) show(at);
+        for (let at = 0; at + p.length <= word.length; ++at) if (standsAt(g, p, at)) show(at);
       }
       if (added > 0 && shown.every(Boolean)) {
         ex.found[g] = true;
@@ -95,6 +153,7 @@
     }
 
     ex.start = function (now) {
+      ++ex.tries;
       ex.revealed = words.map((w) => Array.from({ length: w.length }, () => false));
       ex.found = words.map(() => false);
       ex.foundCount = 0;
@@ -184,17 +243,24 @@
       return nextOpenGap(ex.selected + step, step);
     };
 
-    // A proposal. found: the gaps it completed; changed: every gap it
-    // revealed letters in. status: "vide" (nothing typed: nothing happens), "refuse"
-    // (not now, or no gap chosen under "mot placé": not counted), "trouve"
-    // (something revealed) or "rate" (nothing revealed: a miss).
+    // A proposal. word: what was looked for; found: the gaps it completed;
+    // changed: every gap it revealed letters in; gap: the gap it went to
+    // under "mot placé". status: "vide" (nothing typed: nothing happens),
+    // "refuse" (not counted, reason: "phase" not now, "ponctuation" no word in
+    // it, "plusieurs" more than one word, with parts, "choix" no gap chosen
+    // under "mot placé"), "trouve" (something revealed) or "rate" (nothing
+    // revealed: a miss).
     ex.propose = function (proposal, now) {
       ex.tick(now);
-      const p = clean(proposal);
-      if (p === '') return { status: 'vide', letters: 0, found: [], changed: [] };
-      if (ex.phase !== WORK || (rules.placedWord && ex.selected < 0)) {
-        return { status: 'refuse', letters: 0, found: [], changed: [] };
-      }
+      const read = readProposal(proposal, separators);
+      const answer = (status, more) => ({ status, word: read.word, letters: 0, found: [], changed: [], gap: -1, ...more });
+      if (!read.typed) return answer('vide');
+      if (ex.phase !== WORK) return answer('refuse', { reason: 'phase' });
+      if (read.parts.length === 0) return answer('refuse', { reason: 'ponctuation' });
+      if (read.parts.length > 1) return answer('refuse', { reason: 'plusieurs', parts: read.parts });
+      if (rules.placedWord && ex.selected < 0) return answer('refuse', { reason: 'choix' });
+      const p = read.word;
+      const gap = rules.placedWord ? ex.selected : -1;
       ++ex.proposals;
       const targets = rules.placedWord ? [ex.selected] : words.map((_, g) => g);
       let letters = 0;
@@ -212,7 +278,7 @@
       // Under "mot placé" the next gap to find is chosen at once.
       if (rules.placedWord && found.length > 0) ex.selected = nextOpenGap(ex.selected + 1, 1);
       if (ex.foundCount === words.length) finish(now, false);
-      return { status: letters > 0 ? 'trouve' : 'rate', letters, found, changed };
+      return { status: letters > 0 ? 'trouve' : 'rate', word: p, letters, found, changed, gap };
     };
 
     // "J'abandonne", once confirmed.
@@ -236,18 +302,58 @@
       };
     };
 
+    // The figures that count: the first try's once one has ended (a try
+    // given up then started again says so), else this one's so far.
+    ex.countedResults = function (now) {
+      return ex.firstTry === null ? ex.results(now) : ex.firstTry;
+    };
+
     // What gap g shows now: the whole word (reading, consultation, end), or
-    // its revealed letters with null in place of the others.
-    ex.letters = function (g) {
+    // its revealed letters with null in place of the others. asInWork: what
+    // the work shows, whatever the phase (the text printed during a reading
+    // gives nothing away).
+    ex.letters = function (g, asInWork) {
       const w = words[g];
-      if (ex.phase !== WORK) return Array.from(w);
+      if (ex.phase !== WORK && !(asInWork && ex.phase !== END)) return Array.from(w);
       return Array.from(w, (c, i) => (ex.revealed[g][i] ? c : null));
+    };
+
+    // ---- Kept across a reload ----------------------------------------------
+
+    const KEPT = ['phase', 'found', 'foundCount', 'selected', 'proposals', 'misses', 'consultationsUsed',
+      'phaseEndsAt', 'workStartedAt', 'endedAt', 'gaveUp', 'tries', 'firstTry'];
+
+    // Where the pupil is, as plain data (JSON).
+    ex.snapshot = function () {
+      const s = { words: words.length, revealed: ex.revealed.map((r) => r.map((b) => (b ? 1 : 0)).join('')) };
+      for (const k of KEPT) s[k] = ex[k];
+      return s;
+    };
+
+    // Takes up a snapshot of this exercise again; false (and nothing
+    // changed) for one that does not fit it.
+    ex.restore = function (s) {
+      const fits = s && typeof s === 'object' && s.words === words.length &&
+        [READING, WORK, CONSULTING, END].includes(s.phase) &&
+        Array.isArray(s.revealed) && s.revealed.length === words.length &&
+        s.revealed.every((r, g) => typeof r === 'string' && r.length === words[g].length && /^[01]*$/.test(r)) &&
+        Array.isArray(s.found) && s.found.length === words.length &&
+        ['proposals', 'misses', 'consultationsUsed', 'workStartedAt', 'tries', 'selected', 'foundCount']
+          .every((k) => Number.isInteger(s[k])) &&
+        s.selected < words.length && s.foundCount === s.found.filter(Boolean).length &&
+        ['phaseEndsAt', 'endedAt'].every((k) => s[k] === null || Number.isFinite(s[k])) &&
+        (s.firstTry === null || typeof s.firstTry === 'object');
+      if (!fits) return false;
+      for (const k of KEPT) ex[k] = s[k];
+      ex.found = s.found.map(Boolean);
+      ex.revealed = s.revealed.map((r) => Array.from(r, (b) => b === '1'));
+      return true;
     };
 
     return ex;
   }
 
-  const api = { createExercise, clean, READING, WORK, CONSULTING, END };
+  const api = { createExercise, readProposal, READING, WORK, CONSULTING, END };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.LacunierExercise = api;
 })(this);

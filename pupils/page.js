@@ -1,15 +1,12 @@
+// LACUNIER, Copyright (c) 2026 the LACUNIER developers, MIT licence (SPDX-License-Identifier: MIT).
 // The page around the exercise: decodes the text, draws it under the rules,
 // and turns the pupil's keys, clicks and the clock into calls of the
-// exercise (exercise.js).
+// exercise (exercise.js); what it says comes from wording.js.
 (function () {
   'use strict';
   const X = window.LacunierExercise;
+  const W = window.LacunierWording;
   const $ = (id) => document.getElementById(id);
-  // With the blank, what stands between words in the teacher's files.
-  const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
-  const CLASS = SEPARATORS.replace(/[-\\\]^]/g, '\\$&');
-  // A run of shown text cut into words and runs of blanks and punctuation.
-  const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
 
   // The text travels scrambled: base64 of the bytes XORed with a xorshift32
   // stream seeded by data-cle.
@@ -28,18 +25,26 @@
   }
 
   const data = decode();
+  // With the blank, what stands between words in the teacher's files; the
+  // program hands them over with the text.
+  const SEPARATORS = data.separators;
+  const CLASS = SEPARATORS.replace(/[-\\\]^]/g, '\\$&');
+  // A run of shown text cut into words and runs of blanks and punctuation.
+  const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
   const rules = data.rules;
   const ex = X.createExercise(data);
+  const kept = window.LacunierKeep.attach(ex, $('donnees').dataset.cle, announce);
   const texte = $('texte');
   const input = $('proposition');
   const gapParts = data.words.map(() => []);  // the elements of each gap
   let drawnPhase = null;
   let lastStatus = '';
   let announceToggle = false;
-
-  function plural(n, one, many) {
-    return n + ' ' + (n === 1 ? one : many);
-  }
+  let justChanged = new Set();  // the gaps the last proposal revealed letters in
+  let printing = false;         // the text drawn for paper: never a word to find before the end
+  const plural = W.plural;
+  // No mouse to point with: gaps are tapped.
+  const touch = window.matchMedia('(hover: none) and (pointer: coarse)').matches;
 
   function clock(seconds) {
     const m = Math.floor(seconds / 60);
@@ -98,28 +103,21 @@
       frag.appendChild(pageEl);
     }
     texte.appendChild(frag);
-    if (data.pages.length > 1) texte.setAttribute('aria-label', 'Texte de l\u2019exercice, ' + data.pages.length + ' pages');
+    if (data.pages.length > 1) texte.setAttribute('aria-label', "Texte de l'exercice, " + data.pages.length + ' pages');
   }
 
   const hiddenLetter = rules.symbolScreen ? '_' : '\u00a0';
 
-  // "Trou 3 de 5 lettres : c h - - -": its number where gaps are chosen, its
-  // length where the screen shows it, the letters found so far.
-  function gapLabel(g, letters) {
-    let s = rules.placedWord ? 'Trou ' + (g + 1) : 'Trou';
-    if (rules.symbolScreen) s += ' de ' + plural(letters.length, 'lettre', 'lettres');
-    if (letters.some((c) => c !== null)) s += ' : ' + letters.map((c) => (c === null ? '-' : c)).join(' ');
-    return s;
-  }
-
   // Touches only what changed: a proposal may redraw hundreds of gaps.
   function drawGap(g) {
-    const letters = ex.letters(g);
+    const letters = ex.letters(g, printing);
     const atEnd = ex.phase === X.END;
     const found = ex.found[g];
+    const working = ex.phase === X.WORK || (printing && !atEnd);
     const placed = rules.placedWord && ex.phase === X.WORK && !found;
-    const className = 'trou' + ((atEnd || ex.phase === X.WORK) && found ? ' trouve' : '') +
-      (atEnd && !found ? ' manque' : '') + (placed && ex.selected === g ? ' choisi' : '');
+    const className = 'trou' + ((atEnd || working) && found ? ' trouve' : '') +
+      (atEnd && !found ? ' manque' : '') + (placed && ex.selected === g ? ' choisi' : '') +
+      (ex.phase === X.WORK && justChanged.has(g) ? ' nouveau' : '');
     const parts = gapParts[g];
     for (const el of parts) {
       const text = letters.slice(el.from, el.to).map((c) => (c === null ? hiddenLetter : c)).join('');
@@ -139,7 +137,7 @@
       }
       if (el.className !== className) el.className = className;
       // A gap to find is read out as such, not as its symbols.
-      const label = ex.phase === X.WORK && !found ? gapLabel(g, letters) : null;
+      const label = ex.phase === X.WORK && !found ? W.gapLabel(rules, g, letters) : null;
       if (el.label !== label) {
         el.label = label;
         if (label === null) {
@@ -173,7 +171,8 @@
   }
 
   function drawText() {
-    texte.classList.toggle('vide', !rules.symbolScreen && ex.phase === X.WORK);
+    const working = ex.phase === X.WORK || (printing && ex.phase !== X.END);
+    texte.classList.toggle('vide', !rules.symbolScreen && working);
     for (let g = 0; g < data.words.length; ++g) drawGap(g);
     updateTabStop();
   }
@@ -183,11 +182,36 @@
     updateTabStop();
   }
 
+  // Scrolls the least that shows el, above the proposal bar kept at the
+  // bottom of the view.
+  // (Not scrollIntoView with a scroll padding: the browser would apply the
+  // padding to the field's caret too, and scroll the page at every letter.)
+  function bringIntoView(el) {
+    if (!el) return;
+    const bar = $('commandes');
+    const bottom = getComputedStyle(bar).position === 'sticky' ? bar.getBoundingClientRect().top : window.innerHeight;
+    const r = el.getBoundingClientRect();
+    const margin = 8;
+    if (r.top < margin) window.scrollBy(0, r.top - margin);
+    else if (r.bottom > bottom - margin) window.scrollBy(0, Math.min(r.top - margin, r.bottom - bottom + margin));
+  }
+
+  function chosenText() {
+    return W.chosenGap(rules, ex.selected, ex.letters(ex.selected));
+  }
+
+  // focusGap: the arrows move the focus with the choice (read out as the
+  // gap's label); otherwise the field keeps it and the choice is announced.
   function choose(g, focusGap) {
     const before = ex.selected;
     if (!ex.select(g)) return false;
+    keep();
     drawGaps(before >= 0 && before !== g ? [before, g] : [g]);
     if (focusGap) gapParts[g][0].focus();
+    else {
+      bringIntoView(gapParts[g][0]);
+      announce(chosenText());
+    }
     return true;
   }
 
@@ -215,11 +239,8 @@
       }
     }
     const left = ex.secondsLeft(now);
-    if (ex.phase === X.READING) {
-      $('lecture-temps').textContent = left === null ? 'Lisez le texte, puis commencez quand vous êtes prêt.' : 'Lecture du texte : encore ' + plural(left, 'seconde', 'secondes') + '.';
-    } else if (ex.phase === X.CONSULTING) {
-      $('consultation-temps').textContent = 'Consultation du texte : encore ' + plural(left, 'seconde', 'secondes') + '.';
-    }
+    if (ex.phase === X.READING) $('lecture-temps').textContent = W.readingLeft(left);
+    else if (ex.phase === X.CONSULTING) $('consultation-temps').textContent = W.consultationLeft(left);
     const consulter = $('consulter');
     consulter.hidden = ex.consultationsLeft() === 0;
     consulter.textContent = 'Consulter le texte (' + ex.consultationsLeft() + ')';
@@ -227,13 +248,16 @@
   }
 
   function drawResults(now) {
-    const r = ex.results(now);
+    // The figures that count are the first try's; a later try is told apart.
+    const r = ex.countedResults(now);
+    const later = ex.tries > 1;
     const rows = [
       ['Mots trouvés', r.found + ' sur ' + r.total],
       ['Propositions', String(r.proposals)],
       ['Propositions sans résultat', String(r.misses)],
       ['Consultations', String(r.consultations)],
       ['Temps', clock(r.seconds)],
+      ['Score', kept.score(r) + ' sur 100'],
     ];
     const dl = $('resultats');
     dl.textContent = '';
@@ -244,17 +268,17 @@
       dd.textContent = value;
       dl.append(dt, dd);
     }
-    $('fin-titre').textContent = r.gaveUp ? 'Résultats (exercice abandonné)' : 'Bravo ! Résultats';
+    if (later) $('fin-titre').textContent = 'Résultats du premier essai' + (r.gaveUp ? ' (abandonné)' : '');
+    else $('fin-titre').textContent = r.gaveUp ? 'Résultats (exercice abandonné)' : 'Bravo ! Résultats';
+    const essai = $('essai');
+    essai.hidden = !later;
+    if (later) {
+      essai.textContent = W.laterTry(ex.tries, ex.results(now), clock);
+    }
     return r;
   }
 
-  function instructions() {
-    let s = rules.placedWord
-      ? 'Choisissez un trou (clic, ou Tab puis les flèches), puis proposez le mot qui y manque.'
-      : 'Proposez un mot : il apparaît partout où il manque.';
-    if (rules.letterGroups) s += ' Vous pouvez aussi proposer un groupe de lettres.';
-    return s;
-  }
+  const instructions = () => W.instructions(rules, touch);
 
   // Shows the commands of the phase; focus goes where the pupil acts next.
   function drawPhase(now) {
@@ -263,6 +287,9 @@
     $('travail').hidden = phase !== X.WORK;
     $('consultation').hidden = phase !== X.CONSULTING;
     $('fin').hidden = phase !== X.END;
+    document.body.dataset.phase = phase;
+    if (phase !== X.WORK) justChanged = new Set();
+    if (phase === X.READING) $('retour').textContent = '';
     drawText();
     drawStatus(now);
     if (phase === X.READING) {
@@ -271,18 +298,24 @@
       const left = ex.secondsLeft(now);
       announce(left === null ? 'Lecture du texte.' : 'Lecture du texte : ' + plural(left, 'seconde', 'secondes') + '.');
     } else if (phase === X.WORK) {
-      if (drawnPhase === X.CONSULTING) announce('Fin de la consultation.');
-      else if (drawnPhase !== null) announce('À vous : ' + instructions());
-      input.focus();
+      const chosen = rules.placedWord && ex.selected >= 0 ? ' ' + chosenText() : '';
+      if (drawnPhase === X.CONSULTING) announce('Fin de la consultation.' + chosen);
+      else if (drawnPhase !== null) announce('À vous : ' + instructions() + chosen);
+      else if (chosen) announce(chosen.trim());
+      // The page stays at its top; the field is in reach at the bottom of the view.
+      input.focus({ preventScroll: true });
     } else if (phase === X.CONSULTING) {
-      $('reprendre').focus({ preventScroll: true });
-      announce('Consultation du texte : ' + plural(rules.consultSeconds, 'seconde', 'secondes') + '. Échap pour reprendre.');
+      // Not on "Reprendre": an Enter meant for the field must not end it.
+      $('consultation').focus({ preventScroll: true });
+      announce(W.consultationLeft(ex.secondsLeft(now)));
     } else {
       const r = drawResults(now);
+      kept.ended(r, now);
       $('fin').focus();
       announce('Exercice terminé. ' + plural(r.found, 'mot trouvé', 'mots trouvés') + ' sur ' + r.total + '.');
     }
     drawnPhase = phase;
+    keep();
   }
 
   function refresh() {
@@ -292,34 +325,81 @@
     else drawStatus(now);
   }
 
-  function proposed(p, result) {
-    const shown = '« ' + X.clean(p) + ' »';
-    if (result.status === 'refuse') return rules.placedWord ? 'Choisissez d\u2019abord un trou.' : '';
-    if (result.status === 'rate') return shown + ' : rien de nouveau.';
-    let s = shown + ' : ';
-    if (rules.letterGroups) s += plural(result.letters, 'lettre découverte', 'lettres découvertes') + ', ';
-    s += plural(result.found.length, 'mot trouvé', 'mots trouvés') + '.';
-    return s;
+  // ---- Kept for this page while the tab lives ------------------------------
+  // Only in the browser's session storage, for this file: a reload takes up
+  // the work where it was. Refused storage: the page works without it.
+
+  const storageKey = 'lacunier ' + location.pathname + ' ' + $('donnees').dataset.cle;
+  function storage() {
+    try {
+      return window.sessionStorage;
+    } catch {
+      return null;
+    }
   }
+  function keep() {
+    try {
+      const s = storage();
+      if (s) s.setItem(storageKey, JSON.stringify(ex.snapshot()));
+    } catch {
+      // Full or refused: nothing kept, nothing else changes.
+    }
+  }
+  function takeUp() {
+    try {
+      const s = storage();
+      const kept = s && s.getItem(storageKey);
+      return kept ? ex.restore(JSON.parse(kept)) : false;
+    } catch {
+      return false;
+    }
+  }
+
+  // The browser asks before leaving a page with work under way.
+  window.addEventListener('beforeunload', (event) => {
+    const underWay = (ex.phase === X.WORK || ex.phase === X.CONSULTING) &&
+      (ex.proposals > 0 || ex.consultationsUsed > 0);
+    if (!underWay) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
   $('travail').addEventListener('submit', (event) => {
     event.preventDefault();
-    const p = input.value;
     const before = ex.selected;
-    const result = ex.propose(p, Date.now());
+    const result = ex.propose(input.value, Date.now());
     if (result.status === 'vide') return;
-    const message = proposed(p, result);
+    let message = W.proposalAnswer(rules, result);
     if (result.status === 'trouve') input.value = '';
     else input.select();
-    drawGaps(before >= 0 ? result.changed.concat([before]) : result.changed);
-    if (ex.selected >= 0 && ex.selected !== before) drawGaps([ex.selected]);
+    const previous = justChanged;
+    justChanged = new Set(result.changed);
+    drawGaps([...new Set([...previous, ...result.changed, ...(before >= 0 ? [before] : [])])]);
+    if (ex.selected >= 0 && ex.selected !== before) {
+      drawGaps([ex.selected]);
+      message += ' ' + chosenText();
+    }
+    $('retour').textContent = message;
     if (message) announce(message);
+    // What was just found is shown, then the gap chosen next.
+    if (result.changed.length > 0) bringIntoView(gapParts[result.changed[0]][0]);
+    if (ex.selected >= 0 && ex.selected !== before) bringIntoView(gapParts[ex.selected][0]);
     refresh();
+    keep();
   });
 
   $('commencer').addEventListener('click', () => {
     ex.begin(Date.now());
     refresh();
+  });
+  // Printed, the text is the work's: the words to find stay hidden until the end.
+  window.addEventListener('beforeprint', () => {
+    printing = true;
+    drawText();
+  });
+  window.addEventListener('afterprint', () => {
+    printing = false;
+    drawText();
   });
   $('consulter').addEventListener('click', () => {
     ex.consult(Date.now());
@@ -332,7 +412,9 @@
   $('recommencer').addEventListener('click', () => {
     ex.start(Date.now());
     drawnPhase = null;
+    $('retour').textContent = '';
     refresh();
+    window.scrollTo(0, 0);
   });
 
   const dialog = $('confirmer');
@@ -370,7 +452,10 @@
   texte.addEventListener('click', (event) => {
     const el = event.target.closest('.trou');
     if (!el || !rules.placedWord) return;
-    if (choose(Number(el.dataset.g), false)) input.focus();
+    // Focus landing on the gap has chosen it already.
+    const g = Number(el.dataset.g);
+    if (ex.selected !== g) choose(g, false);
+    if (ex.selected === g) input.focus({ preventScroll: true });
   });
   texte.addEventListener('keydown', (event) => {
     const el = event.target.closest('.trou');
@@ -385,7 +470,9 @@
       target = ex.neighbour(-1);
     } else if (event.key === 'Enter' || event.key === ' ') {
       event.preventDefault();
-      if (choose(g, false)) input.focus();
+      if (ex.selected === g) announce(chosenText());
+      else choose(g, false);
+      if (ex.selected === g) input.focus({ preventScroll: true });
       return;
     } else {
       return;
@@ -401,6 +488,11 @@
   $('consigne').textContent = instructions();
   buildText();
   ex.start(Date.now());
+  const resumed = takeUp();
   refresh();
+  if (resumed && ex.phase !== X.END) {
+    $('retour').textContent = "Exercice repris là où vous l'aviez laissé.";
+    if (rules.placedWord && ex.selected >= 0) bringIntoView(gapParts[ex.selected][0]);
+  }
   setInterval(refresh, 250);
 })();

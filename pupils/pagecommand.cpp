@@ -12,7 +12,7 @@ int MakePupilsPage(int count, const char* const* args) {
     return 1;
   }
   std::string folder;
-  if (!LoadCommandExercise(args[0], folder)) return 1;
-  const std::string page = BuildPupilsPage(CommandExerciseTitle());
+  if (!LoadCommandExercise(args[0], folder) || RefuseExerciseWithoutGap()) return 1;
+  const std::string page = BuildPupilsPage(CommandExerciseName());
   return WriteCommandOutput(count == 2 ? args[1] : nullptr, folder, ".html", page);
 }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
+#include "editor/textchars.h"
+#include "pupils/jsonwriter.h"
 #include "rules/rulesrecord.h"
 
 namespace {
@@ -19,90 +22,39 @@ bool IsWordChar(char c) {
 }
 
 // Code page 437 bytes as a JSON string in UTF-8.
-void AppendJsonString(std::string& out, std::string_view cp437) {
-  out += '"';
-  for (char c : Cp437ToUtf8(cp437)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 0xF];
-      out += kHex[c & 0xF];
-    } else {
-      out += c;
+void AppendJsonString(std::string& out, std::string_view cp437) { AppendJsonUtf8(out, Cp437ToUtf8(cp437)); }
+
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+// Whether the title would give a word to find away: one of its words is one,
+// or a word of four letters or more stands inside it ("LECHAT" for "chat").
+bool GivesAWayAGap(std::string_view title, const std::vector<std::string>& words) {
+  const std::string low = LowerAscii(title);
+  for (const std::string& word : words) {
+    const std::string gap = LowerAscii(word);
+    for (std::size_t at = low.find(gap); at != std::string::npos; at = low.find(gap, at + 1)) {
+      const bool starts = at == 0 || !IsWordChar(low[at - 1]);
+      const bool ends = at + gap.size() == low.size() || !IsWordChar(low[at + gap.size()]);
+      if ((starts && ends) || gap.size() >= 4) return true;
     }
   }
-  out += '"';
+  return false;
 }
 
 // The exercise as the page's script reads it:
-//   {"rules": {...}, "words": [gap words], "pages": [[line, ...], ...]}
-// a line being its text with every letter of a gap as "_", and as "#" the
-// letters that go on with a gap the line before cut (a word longer than the
-// line): neither character is ever in a text. Gaps are numbered in the
-// order of the text.
-constexpr char kGapLetter = '_';
-constexpr char kGapGoesOn = '#';
-
-std::string ExerciseJson() {
-  const EditString& text = EditBuffer.text;
-  const EditString& marks = EditBuffer.attributes;
-  const int endMark = EndMarkPosition();
-
-  std::string words;
-  std::string pages = "[[";
-  bool firstWord = true;
-  bool firstLine = true;
-  int first = 0;  // where the word under way began
-  std::string line;
-  for (int start = 0; start < endMark;) {
-    const int end = LineEnd(start);
-    const int stop = std::min(IsLineBreak(text[end]) ? end : end + 1, endMark);
-    const bool pageEnds = text[end] == kPageBreak && end + 1 < endMark;
-    // A page's last paragraph end and its break print as an empty line; on
-    // the page the separation between pages stands for it.
-    if (!(pageEnds && start == end)) {
-      line.clear();
-      for (int i = start; i < stop; ++i) {
-        const char c = text[i];
-        if (!IsWordChar(c)) {
-          line += c;
-          continue;
-        }
-        // A word is a gap by the mark of its first letter.
-        if (i == 0 || !IsWordChar(text[i - 1])) first = i;
-        if (marks[first] == Marked) {
-          line += c;
-        } else if (first < start) {
-          line += kGapGoesOn;
-        } else {
-          line += kGapLetter;
-          if (first == i) {
-            int after = i;
-            while (after < text.length && IsWordChar(text[after])) ++after;
-            if (!firstWord) words += ',';
-            firstWord = false;
-            AppendJsonString(words, std::string_view(text.data + i, static_cast<std::size_t>(after - i)));
-          }
-        }
-      }
-      if (!firstLine) pages += ',';
-      firstLine = false;
-      AppendJsonString(pages, line);
-    }
-    if (pageEnds) {
-      pages += "],[";
-      firstLine = true;
-    }
-    start = end + 1;
-  }
-  pages += "]]";
-
+//   {"rules": {...}, "separators": "...", "words": [gap words],
+//    "pages": [[line, ...], ...]}
+// the separators being what stands between words (the blank first), so that
+// the page cuts words as the program does; each line as LayOutSheet gives it.
+std::string ExerciseJson(const SheetLayout& sheet) {
+  std::string json = "{\"rules\":{\"symbolScreen\":";
   const RulesRecord& r = ExerciseRules;
   auto flag = [](bool b) { return b ? "true" : "false"; };
-  std::string json = "{\"rules\":{\"symbolScreen\":";
   json += flag(r.symbolScreen);
   json += ",\"letterGroups\":";
   json += flag(r.letterGroups);
@@ -113,7 +65,23 @@ std::string ExerciseJson() {
   json += ",\"displayTens\":" + std::to_string(r.displayTens);
   json += ",\"consultations\":" + std::to_string(r.consultations);
   json += ",\"consultSeconds\":" + std::to_string(r.consultSeconds);
-  json += "},\"words\":[" + words + "],\"pages\":" + pages + "}";
+  json += "},\"separators\":";
+  AppendJsonString(json, " " + std::string(SeparatorChars));
+  json += ",\"words\":[";
+  for (std::size_t i = 0; i < sheet.words.size(); ++i) {
+    if (i > 0) json += ',';
+    AppendJsonString(json, sheet.words[i]);
+  }
+  json += "],\"pages\":[";
+  for (std::size_t p = 0; p < sheet.pages.size(); ++p) {
+    json += p > 0 ? ",[" : "[";
+    for (std::size_t l = 0; l < sheet.pages[p].size(); ++l) {
+      if (l > 0) json += ',';
+      AppendJsonString(json, sheet.pages[p][l].text);
+    }
+    json += ']';
+  }
+  json += "]}";
   return json;
 }
 
@@ -169,19 +137,68 @@ std::string EscapedHtml(std::string_view cp437) {
 
 }  // namespace
 
-std::string BuildPupilsPage(std::string_view title) {
+SheetLayout LayOutSheet() {
   // The exercise sheet's lines: the document flattened as the editor gets
   // it, broken at the editor's width.
-  const int width = EditorWindow.width;
-  EditorWindow.width = kLineWidth;
+  const int width = Editor.window.width;
+  Editor.window.width = kLineWidth;
   FlattenTextStore();
   PrepareEditBuffer();
-  const std::string json = ExerciseJson();
-  EditorWindow.width = width;
+
+  const EditString& text = Editor.buffer.text;
+  const EditString& marks = Editor.buffer.attributes;
+  const int endMark = EndMarkPosition();
+  SheetLayout sheet;
+  sheet.pages.emplace_back();
+  int first = 0;  // where the word under way began
+  for (int start = 0; start < endMark;) {
+    const int end = LineEnd(start);
+    const int stop = std::min(IsLineBreak(text[end]) ? end : end + 1, endMark);
+    const bool pageEnds = text[end] == kPageBreak && end + 1 < endMark;
+    // A page's last paragraph end and its break print as an empty line; on
+    // the page the separation between pages stands for it.
+    if (!(pageEnds && start == end)) {
+      SheetLine line;
+      line.end = end < endMark && IsLineBreak(text[end]) ? text[end] : '\0';
+      for (int i = start; i < stop; ++i) {
+        const char c = text[i];
+        if (!IsWordChar(c)) {
+          line.text += c;
+          continue;
+        }
+        // A word is a gap by the mark of its first letter.
+        if (i == 0 || !IsWordChar(text[i - 1])) first = i;
+        if (marks[first] == Marked) {
+          line.text += c;
+        } else if (first < start) {
+          line.text += kGapGoesOn;
+        } else {
+          line.text += kGapLetter;
+          if (first == i) {
+            int after = i;
+            while (after < text.length && IsWordChar(text[after])) ++after;
+            sheet.words.emplace_back(text.data + i, static_cast<std::size_t>(after - i));
+          }
+        }
+      }
+      sheet.pages.back().push_back(std::move(line));
+    }
+    if (pageEnds) sheet.pages.emplace_back();
+    start = end + 1;
+  }
+  Editor.window.width = width;
+  return sheet;
+}
+
+std::string BuildPupilsPage(std::string_view title) {
+  const SheetLayout sheet = LayOutSheet();
+  const std::string json = ExerciseJson(sheet);
 
   const uint32_t key = KeyOf(json);
+  // The page's heading is what the pupil reads first: never a word to find.
+  const std::string heading = EscapedHtml(GivesAWayAGap(title, sheet.words) ? Cp437("Exercice à trous") : title);
   const std::string fields[][2] = {
-      {"@@TITRE@@", EscapedHtml(title)},
+      {"@@TITRE@@", heading},
       {"@@CLE@@", std::to_string(key)},
       {"@@DONNEES@@", Scrambled(json, key)},
   };

@@ -5,10 +5,10 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "rules/rulesbox.h"
 #include "rules/rulesrecord.h"
-#include "rules/rulessummary.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
 namespace {
 
@@ -155,14 +155,14 @@ void AskQuestions() {
 }
 
 // True to start again, false to confirm.
-bool AskStartAgain() {
+bool AskStartAgain(bool mouse) {
   SetCursorVisible(false);
   GoTo(1, 9);
   SetTextColour(8);
   WriteText("RECOMMENCER : <ESC>              OK : AUTRE TOUCHE");
-  if (SummaryMousePresent) ShowPointer();
+  if (mouse) ShowPointer();
   for (;;) {
-    if (SummaryMousePresent && LeftButtonDown()) {
+    if (mouse && LeftButtonDown()) {
       Cell cell = ClickCell();
       return cell.row == 16 && cell.column >= 17 && cell.column <= 35;
     }
@@ -174,11 +174,11 @@ bool AskStartAgain() {
 
 }  // namespace
 
-void DefineRules() {
+void DefineRules(bool mouse) {
   do {
     DrawBox();
     AskQuestions();
-  } while (AskStartAgain());
+  } while (AskStartAgain(mouse));
   FormatRulesCode();
   RulesAttached = true;
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Edits ExerciseRules in place; on confirmation rebuilds rulesCode and marks
-// the rules attached to the document. Opened only from the summary.
-void DefineRules();
+// the rules attached to the document. Opened only from the summary, whose
+// mouse reset tells whether the mouse is used.
+void DefineRules(bool mouse);

@@ -5,12 +5,12 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
 #include "rules/rulesbox.h"
 #include "rules/rulesdialog.h"
 #include "rules/rulesrecord.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
 
-bool SummaryMousePresent = false;
 
 namespace {
 
@@ -64,18 +64,18 @@ void DrawSummary() {
 }
 
 // Waits for a key, or a left click when a mouse is present; true for a click.
-bool AwaitKeyOrClick() {
+bool AwaitKeyOrClick(bool mouse) {
   for (;;) {
-    if (SummaryMousePresent && LeftButtonDown()) return true;
+    if (mouse && LeftButtonDown()) return true;
     if (KeyWaiting()) return false;
   }
 }
 
 enum class Answer { Close, Redefine };
 
-Answer ReadAnswer() {
-  if (SummaryMousePresent) ShowPointer();
-  if (AwaitKeyOrClick()) {
+Answer ReadAnswer(bool mouse) {
+  if (mouse) ShowPointer();
+  if (AwaitKeyOrClick(mouse)) {
     Cell cell = ClickCell();
     HidePointer();
     // From just right of the R of REDEFINIR into ANNULER.
@@ -101,20 +101,22 @@ Answer ReadAnswer() {
 
 }  // namespace
 
-void ShowRules() {
+void ShowRules(void (*readSettings)()) {
   // Every redefinition starts the summary over, in this loop: nothing nests.
   for (;;) {
-    SummaryMousePresent = ResetMouse();
+    // A mouse is the summary's when its own reset finds one; the definition
+    // dialog goes by the same answer.
+    const bool mouse = ResetMouse();
     if (!RulesLoaded && !RulesAttached) {
       // The message about a missing settings file crosses the editor's
       // frame, which nobody redraws: what it covered is put back.
       SaveTextArea();
-      ReadRulesSettings();
+      readSettings();
       RestoreTextArea();
     }
     ParseRulesCode();
     DrawSummary();
-    if (ReadAnswer() == Answer::Close) return;
-    DefineRules();
+    if (ReadAnswer(mouse) == Answer::Close) return;
+    DefineRules(mouse);
   }
 }

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "screen/pointer.h"
 #include "support/dialog_state.h"
 #include "support/host_folder.h"
 

@@ -1,7 +1,10 @@
-# Shared helpers of the end-to-end tests: the real program runs in tmux, keys
-# and clicks go in with send-keys, the screen comes back with capture-pane.
-# A script sources this file, calls e2e_setup, starts the program with
-# e2e_start and ends with e2e_finish.
+# The one tmux harness of the end-to-end tests: the real program runs in
+# tmux, keys and clicks go in with send-keys, the screen comes back with
+# capture-pane. A script sources this file, calls e2e_setup, starts the
+# program with e2e_start (or lacunier_start) and ends with e2e_finish. Most
+# helpers work on the one pane "e2e"; a script that runs several programs
+# side by side (signals_tmux.sh) makes its own sessions and waits on them
+# with pane_step.
 #
 # Waits poll the screen (no fixed sleeps). The program takes ESC alone only
 # after some 40 ms without a following byte, so after an Escape the next key
@@ -55,8 +58,13 @@ fail() {
 }
 # A failed wait: later steps depend on it, so the test stops here.
 fatal() {
-  echo "FAIL: $*; the pane shows:"
-  screen | sed 's/^/  | /'
+  # Before the program is started there is no pane (nor tmux server) to show.
+  if t has-session -t e2e 2>/dev/null; then
+    echo "FAIL: $*; the pane shows:"
+    screen | sed 's/^/  | /'
+  else
+    echo "FAIL: $*"
+  fi
   exit 1
 }
 
@@ -74,6 +82,19 @@ poll() {
 shows() { screen 2>/dev/null | grep -F -q -- "$1"; }
 # step WHAT TEXT: waits until the pane shows TEXT somewhere.
 step() { poll shows "$2" || fatal "$1: \"$2\" never shown"; }
+
+# Several panes: wait_for PANE TEXT is true once pane PANE shows TEXT.
+pane_shows() { t capture-pane -p -t "$1" 2>/dev/null | grep -F -q -- "$2"; }
+wait_for() { poll pane_shows "$1" "$2"; }
+# pane_step PANE WHAT TEXT: fails the case (returns 1, the test goes on with
+# the next one) when TEXT never shows in PANE.
+pane_step() {
+  if ! wait_for "$1" "$3"; then
+    fail "$1: $2: \"$3\" never shown; the pane shows:"
+    t capture-pane -p -t "$1" | sed 's/^/  | /'
+    return 1
+  fi
+}
 
 row_is() { [ "$(row "$1")" = "$2" ]; }
 # wait_row N TEXT: waits until screen row N is exactly TEXT (capture-pane

@@ -1,7 +1,8 @@
 #!/bin/sh
 # End to end: words of the fable marked by hand in the exercise view, by
 # Enter, by a click and by a drag, shown in their colours, saved as an
-# exercise file checked byte for byte, and shown again when it is reopened.
+# exercise file checked byte for byte, and shown again when it is reopened;
+# a click through the sample's own exercise, the text file not written.
 # Usage: e2e_marking.sh path/to/lacunier
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -67,5 +68,24 @@ expect_cells 8 fg 5 "333333ffffffffff333f33f33333fffffffff"
 expect_cells 9 fg 5 "333333f33f333f333f33f3333333ff"
 
 close_document
+leave_program
+
+# Through the sample's own exercise: a click on the first word flips its
+# mark, one record more or less; only the exercise is written again, the
+# text file stays as it was.
+cp "$examples/FABLE.LXX" "$work/"
+before=$(grep -c . "$work/FABLE.LXX")
+lacunier_start "$1"
+open_document 'FABLE.LXX' " FABLE.LXX (FABLE.LXO) "
+t send-keys -t e2e F3
+wait_row 1 "$top_exercise"
+click 6 6
+save_from_editor "EXERCICE : FABLE.LXX"
+after=$(grep -c . "$work/FABLE.LXX")
+[ $((after - before)) -eq 1 ] || [ $((before - after)) -eq 1 ] ||
+  fail "FABLE.LXX has $after lines, was $before"
+cmp -s "$examples/FABLE.LXO" "$work/FABLE.LXO" || fail "the text was written again"
+t send-keys -t e2e Escape
+expect_open_dialog
 leave_program
 e2e_finish "marking in tmux"

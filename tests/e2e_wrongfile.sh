@@ -2,7 +2,7 @@
 # End to end: a text file renamed after it was written (the fable copied to
 # AUTRE.LXO) no longer decodes with its name: "Fichier incorrect", the keys
 # typed are echoed until Enter, and the program ends (exit code 0) with the
-# terminal's modes back and the file untouched.
+# terminal's modes back and the file untouched. A damaged file, the same.
 # Usage: e2e_wrongfile.sh path/to/lacunier
 . "$(dirname "$0")/e2e_lib.sh"
 e2e_setup
@@ -29,4 +29,16 @@ step "the program's end" "PROGRAM-ENDED 0"
 expect_modes_back
 cmp -s "$work/AUTRE.LXO" "$(dirname "$0")/../examples/FABLE.LXO" || fail "AUTRE.LXO was changed"
 [ "$(ls "$work")" = "AUTRE.LXO" ] || fail "files were left in the folder: $(ls "$work")"
+
+# A damaged file (random bytes, no CR) is refused the same way, and left as
+# it was.
+head -c 600 /dev/urandom | tr -d '\r' >"$work/FAUX.LXO"
+cp "$work/FAUX.LXO" "$dir/faux.orig"
+lacunier_start "$1"
+t send-keys -t e2e -l 'FAUX.LXO'
+t send-keys -t e2e Enter
+step "the refusal of a damaged file" "Fichier incorrect"
+t send-keys -t e2e Enter
+step "the program's end" "PROGRAM-ENDED 0"
+cmp -s "$work/FAUX.LXO" "$dir/faux.orig" || fail "FAUX.LXO was changed"
 e2e_finish "wrong file in tmux"

@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "files/filelist.h"
 #include "files/workdir.h"
+#include "screen/screenarea.h"
 #include "support/dialog_state.h"
 #include "support/host_folder.h"
 

@@ -1,5 +1,5 @@
 // The terminal input decoder, on byte strings as terminals send them.
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
+#include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
+#include "screen/pointer.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ std::vector<Read> ReadAll(const Script& script, std::string_view chars, std::str
       script,
       [&] {
         MouseStartup();
-        EditorWindow = EditorWindowRecord{};
+        Editor.window = EditorWindowRecord{};
         for (;;) {
           KeyToken t = ReadKeyToken(chars, keys);
           Read read{t.str(), ButtonMask() != 0, ClickColumn, ClickRow};
@@ -61,7 +64,7 @@ TEST(KeyReader, KeysAreAcceptedBySubstringOfTheAllowedKeys) {
   Script e;
   e.Ext(scan::F2).Ext(scan::Right).Ext(scan::F8).Ext(scan::Home).Ext(scan::CtrlLeft).Key(8).Key(9)
       .Ext(scan::F10).Key(' ').Key('z');
-  EXPECT_EQ(Tokens(ReadAll(e, "z ", EditorKeySet)),
+  EXPECT_EQ(Tokens(ReadAll(e, "z ", key::EditorKeys)),
             (Tokens_{"$D", "$Home", "$Ctrl-g", "$BS", "$HT", "$F10", " ", "z"}));
 }
 
@@ -69,21 +72,21 @@ TEST(KeyReader, TheSpaceBarIsACharacterUnlessTheCallerNamesIt) {
   Script s;
   s.Key(' ').Key(' ');
   EXPECT_EQ(Tokens(ReadAll(s, "", "$SP")), (Tokens_{"$SP", "$SP"}));
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet)), Tokens_{});
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys)), Tokens_{});
 }
 
 TEST(KeyReader, AScanCodeWithoutANameIsTheKeyZero) {
   Script s;
   s.Ext(74).Ext(200).Ext(scan::Up);
   EXPECT_EQ(Tokens(ReadAll(s, "", "$0$H")), (Tokens_{"$0", "$0", "$H"}));
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet)), (Tokens_{"$H"}));
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys)), (Tokens_{"$H"}));
 }
 
 TEST(KeyReader, ShiftTurnsInsDelAndEnterIntoTheirShiftedKeys) {
   Script s;
   s.Enter(kShiftLeft).Ext(scan::Ins, kShiftLeft).Ext(scan::Del, 0x01).Enter().Ext(scan::Ins)
       .Ext(scan::Del).Ext(scan::Right, kShiftLeft);
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet)),
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys)),
             (Tokens_{"$Shift-CR", "$Shift-Ins", "$Shift-Del", "$CR", "$Ins", "$Del", "$D"}));
 }
 
@@ -91,7 +94,7 @@ TEST(KeyReader, AccentKeysBecomeTheirCharacters) {
   Script s;
   s.Ext(18).Ext(31).Ext(124).Ext(130).Ext(36).Ext(50).Ext(49).Key(14).Ext(30).Ext(23).Ext(24)
       .Ext(22);
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet)),
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys)),
             (Tokens_{"\x82", "\xE1", "\xAE", "\xAF", "\xA8", "\xAD", "\xA4", "\xA5", "\xA0", "\xA1",
                      "\xA2", "\xA3"}));
   // Only accepted tokens are replaced.
@@ -110,7 +113,7 @@ TEST(KeyReader, AClickInTheWindowComesBeforeItsReleaseALabelsAfter) {
   for (const Case& c : cases) {
     Script s;
     s.Press(c.column, c.row).Wait(500).Release(c.column, c.row);
-    std::vector<Read> reads = ReadAll(s, "", EditorKeySet);
+    std::vector<Read> reads = ReadAll(s, "", key::EditorKeys);
     ASSERT_EQ(reads.size(), 1u) << c.token;
     EXPECT_EQ(reads[0].token, c.token);
     EXPECT_EQ(reads[0].buttonHeld, c.held) << c.token;
@@ -124,7 +127,7 @@ TEST(KeyReader, TheWindowsEdgesBoundTheClicksItReturnsAtOnce) {
   for (auto [column, row] : {std::pair{5, 6}, {74, 20}, {4, 6}, {75, 20}, {5, 5}, {5, 21}})
     s.Click(column, row).Wait(100);
   s.Esc();
-  std::vector<Read> reads = ReadAll(s, "", EditorKeySet);
+  std::vector<Read> reads = ReadAll(s, "", key::EditorKeys);
   EXPECT_EQ(Tokens(reads), (Tokens_{"$MOUSE", "$MOUSE", "$ESC"}));
   EXPECT_EQ(reads[1].clickColumn, 69);
   EXPECT_EQ(reads[1].clickRow, 15);
@@ -149,11 +152,11 @@ TEST(KeyReader, StatusRowZonesInBothModes) {
     std::vector<Read> reads;
     RunScripted(s, [&] {
       MouseStartup();
-      EditorWindow = EditorWindowRecord{};
-      ExerciseMode = z.exercise;
-      reads.push_back({ReadKeyToken("", EditorKeySet).str(), false, 0, 0});
+      Editor.window = EditorWindowRecord{};
+      Editor.modes.exercise = z.exercise;
+      reads.push_back({ReadKeyToken("", key::EditorKeys).str(), false, 0, 0});
     });
-    ExerciseMode = false;
+    Editor.modes.exercise = false;
     ASSERT_EQ(reads.size(), 1u) << z.column << "," << z.row;
     EXPECT_EQ(reads[0].token, z.token) << z.column << "," << z.row;
   }
@@ -164,13 +167,13 @@ TEST(KeyReader, AClickBetweenTheLabelsIsSwallowed) {
   for (auto [column, row] : {std::pair{30, 1}, {15, 1}, {55, 1}, {80, 1}, {1, 12}, {13, 25}, {40, 1}})
     s.Click(column, row).Wait(100);
   s.Esc();
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet)), (Tokens_{"$Shift-CR", "$ESC"}));
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys)), (Tokens_{"$Shift-CR", "$ESC"}));
 }
 
 TEST(KeyReader, AKeyComesBeforeAClickThatArrivedWithIt) {
   Script s;
   s.Key('a').Together().Press(20, 10).Wait(100).Release(20, 10);
-  EXPECT_EQ(Tokens(ReadAll(s, "a", EditorKeySet)), (Tokens_{"a", "$MOUSE"}));
+  EXPECT_EQ(Tokens(ReadAll(s, "a", key::EditorKeys)), (Tokens_{"a", "$MOUSE"}));
 }
 
 TEST(KeyReader, WithoutAMouseOnlyKeysCount) {
@@ -179,10 +182,10 @@ TEST(KeyReader, WithoutAMouseOnlyKeysCount) {
   s.Click(20, 10).Together().Click(3, 1).Together().Esc();
   RunOptions noMouse;
   noMouse.mouse = false;
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet, noMouse)), (Tokens_{"$ESC"}));
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys, noMouse)), (Tokens_{"$ESC"}));
   RunOptions switchedOff;
   switchedOff.params = {"c"};
-  EXPECT_EQ(Tokens(ReadAll(s, "", EditorKeySet, switchedOff)), (Tokens_{"$ESC"}));
+  EXPECT_EQ(Tokens(ReadAll(s, "", key::EditorKeys, switchedOff)), (Tokens_{"$ESC"}));
 }
 
 }  // namespace

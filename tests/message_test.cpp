@@ -3,16 +3,16 @@
 
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "documents/document.h"
-#include "documents/message.h"
+#include "program/message.h"
 
 namespace {
 
 RunResult ShowAndGo(int kind, const Script& script, bool* returned = nullptr) {
   return RunScripted(script, [=] {
     ResetMouse();  // as at start-up
-    OpenName = "FABLE.LXO";
+    Doc.openName = "FABLE.LXO";
     ShowMessage(kind);
     if (returned) *returned = true;
   });
@@ -93,8 +93,8 @@ TEST(MessageLine, AnExtendedKeyIsTakenWholeAndTheWindowStaysOnTheMessage) {
     ShowMessage(kMessageCannotSave);
     attribute = TextAttribute();
     next = ReadKey();
-    EXPECT_EQ(WindowTop(), 14);
-    EXPECT_EQ(WindowBottom(), 15);
+    EXPECT_EQ(CurrentWindow().top, 14);
+    EXPECT_EQ(CurrentWindow().bottom, 15);
   });
   EXPECT_EQ(next, 'z');  // not F1's scan code, which reads as ";"
   EXPECT_EQ(attribute, 0x7F);  // white on light grey

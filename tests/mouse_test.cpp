@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
+#include "screen/pointer.h"
 
 namespace {
+
+// The pointer's cell in the current window, from the driver's position.
+int PointerColumn() { return PointerPixels().x / 8 + 1 - (CurrentWindow().left - 1); }
+int PointerRow() { return PointerPixels().y / 8 + 1 - (CurrentWindow().top - 1); }
+bool PointerShown() { return CurrentDisplay().pointerShown; }
 
 TEST(Mouse, PixelToCellTakesTheCeiling) {
   struct Case { int16_t pixel, cell; };
@@ -139,7 +146,7 @@ TEST(Mouse, ClicksWhileTheProgramDoesNotReadTheMouseAreNotReplayedLater) {
          Delay(1500);
        }, 0},
       {"a click left unread for a second", Script().Click(12, 7).Wait(5000).Key('x'), [] {
-         while (ClockMilliseconds() < 1000) KeyWaiting();
+         while (CurrentBackend()->Milliseconds() < 1000) KeyWaiting();
        }, 0},
       {"a click before a reset", Script().Click(12, 7), [] {
          KeyWaiting();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 #include "files/nameentry.h"
 #include "support/dialog_state.h"
 

@@ -8,68 +8,45 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
+#include "support/fake_lp.h"
 #include "support/host_folder.h"
 
 namespace {
 
 class Printer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* path = std::getenv("PATH");
-    savedPath_ = path != nullptr ? path : "/usr/bin:/bin";
-    folder_.MakeDirectory("bin");
-    folder_.MakeDirectory("log");
-  }
+  void SetUp() override { folder_.MakeDirectory("log"); }
   void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("LACUNIER_PRINTER");
     SetPrinterJobTitle("");
     SetPrinterDestination(PrinterKind::Memory);
-    PrinterClearCaptured();
   }
 
-  // Puts a fake lp first on PATH; each run records its arguments and its
-  // standard input under log/, numbered from 1, then exits with status.
+  // The stand-in lp first on PATH, ending with status.
   void InstallFakeLp(int status, bool readInput = true) {
-    std::string log = folder_.At("log");
-    std::string script =
-        "#!/bin/sh\n"
-        "d='" + log + "'\n"
-        "n=$(cat \"$d/count\" 2>/dev/null || echo 0)\n"
-        "n=$((n + 1))\n"
-        "echo $n > \"$d/count\"\n"
-        "printf '%s\\n' \"$@\" > \"$d/args.$n\"\n" +
-        std::string(readInput ? "cat > \"$d/stdin.$n\"\n" : "") +
-        "echo 'lp: noise that must not reach the screen' >&2\n"
-        "exit " + std::to_string(status) + "\n";
-    folder_.Write("bin/lp", script);
-    chmod(folder_.At("bin/lp").c_str(), 0755);
-    UseOnlyFakeBin(false);
+    lp_.ExitWith(status);
+    lp_.ReadsInput(readInput);
+    lp_.OnPath();
   }
-  // PATH with the fake bin first; alone, when lp must be missing.
-  void UseOnlyFakeBin(bool alone) {
-    std::string path = folder_.At("bin") + (alone ? "" : ":" + savedPath_);
-    setenv("PATH", path.c_str(), 1);
-  }
-  int Jobs() const { return folder_.Exists("log/count") ? std::stoi(folder_.Read("log/count")) : 0; }
-  std::string Args(int job) const { return folder_.Read("log/args." + std::to_string(job)); }
-  std::string Input(int job) const { return folder_.Read("log/stdin." + std::to_string(job)); }
+  int Jobs() const { return lp_.Jobs(); }
 
   HostFolder folder_;
-  std::string savedPath_;
+  FakeLp lp_;
 };
 
 TEST_F(Printer, MemoryCapturesTheBytes) {
-  SetPrinterDestination(PrinterKind::Memory);
-  PrinterClearCaptured();
+  std::string captured;
+  SetPrinterMemory(&captured);
   EXPECT_EQ(PrinterOpen(), kDosOk);
   EXPECT_EQ(PrinterWrite("AB"), kDosOk);
   EXPECT_EQ(PrinterWriteLine("C\x82"), kDosOk);
   EXPECT_EQ(PrinterEndJob(), kDosOk);
   EXPECT_EQ(PrinterWriteLine(""), kDosOk);
-  EXPECT_EQ(PrinterCaptured(), "ABC\x82\r\n\r\n");
-  PrinterClearCaptured();
-  EXPECT_EQ(PrinterCaptured(), "");
+  EXPECT_EQ(captured, "ABC\x82\r\n\r\n");
+  // Another destination ends the capture.
+  SetPrinterDestination(PrinterKind::Memory);
+  EXPECT_EQ(PrinterWrite("D"), kDosOk);
+  EXPECT_EQ(captured, "ABC\x82\r\n\r\n");
 }
 
 TEST_F(Printer, FileGetsEveryPrintoutAppendedByteForByte) {
@@ -109,15 +86,15 @@ TEST_F(Printer, SpoolerGetsOneUtf8JobPerPrintout) {
   EXPECT_EQ(PrinterEndJob(), kDosOk);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // lp's messages stay off the screen
   ASSERT_EQ(Jobs(), 1);
-  EXPECT_EQ(Args(1), "-s\n-t\nFable (élève)\n-o\ndocument-format=text/plain\n-\n");
-  EXPECT_EQ(Input(1), "Élève à l'école\n\n\f¶♦ £\n");
+  EXPECT_EQ(lp_.Args(0), "-s\n-t\nFable (élève)\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(lp_.Input(0), "Élève à l'école\n\n\f¶♦ £\n");
 
   SetPrinterJobTitle("");
   EXPECT_EQ(PrinterWriteLine("second"), kDosOk);
   EXPECT_EQ(PrinterEndJob(), kDosOk);
   ASSERT_EQ(Jobs(), 2);
-  EXPECT_EQ(Args(2), "-s\n-t\nLACUNIER\n-o\ndocument-format=text/plain\n-\n");
-  EXPECT_EQ(Input(2), "second\n");
+  EXPECT_EQ(lp_.Args(1), "-s\n-t\nLACUNIER\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(lp_.Input(1), "second\n");
   EXPECT_EQ(PrinterEndJob(), kDosOk);  // an empty printout is no job
   EXPECT_EQ(Jobs(), 2);
 }
@@ -138,7 +115,7 @@ TEST_F(Printer, SpoolerThatStopsReadingIsAnErrorNotACrash) {
 }
 
 TEST_F(Printer, MissingSpoolerIsAnError) {
-  UseOnlyFakeBin(true);
+  lp_.Missing();
   SetPrinterDestination(PrinterKind::Spooler);
   EXPECT_NE(PrinterOpen(), kDosOk);
   EXPECT_NE(PrinterWriteLine("x"), kDosOk);

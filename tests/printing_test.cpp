@@ -16,13 +16,15 @@
 
 #include "console/cp437.h"
 #include "console/dos.h"
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "console/scripted/scripted.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
+#include "editor/session.h"
+#include "program/mainloop.h"
+#include "support/fake_lp.h"
 #include "support/host_folder.h"
 
 namespace {
@@ -31,11 +33,11 @@ namespace {
 // character per text byte, "^" marked, anything else unmarked; shorter
 // marks leave the rest unmarked.
 void LoadBuffer(std::string_view text, std::string_view marks = "") {
-  EditBuffer.text.assign(Cp437(text));
-  std::string attributes(static_cast<std::size_t>(EditBuffer.text.length), Unmarked);
+  Editor.buffer.text.assign(Cp437(text));
+  std::string attributes(static_cast<std::size_t>(Editor.buffer.text.length), Unmarked);
   for (std::size_t i = 0; i < marks.size() && i < attributes.size(); ++i)
     if (marks[i] == '^') attributes[i] = Marked;
-  EditBuffer.attributes.assign(attributes);
+  Editor.buffer.attributes.assign(attributes);
   PrepareEditBuffer();
 }
 
@@ -50,7 +52,7 @@ Printout Print(std::string_view title, std::string_view text, bool exercise = fa
   RunResult run = RunScripted(Script(), [&] {
     LoadBuffer(text, marks);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Editor.modes.exercise = exercise;
     PrintText();
   });
   p.bytes = run.printed;
@@ -156,53 +158,26 @@ TEST(PrintText, TheHeaderInBothViews) {
 
 // ---- Destinations ---------------------------------------------------------------
 
-// A folder with a stand-in lp first on PATH: it records its arguments, the
-// printer variables it sees and its input, one job file each time it runs,
-// and ends with the code in the file "exit" (0 when there is none), or
-// hangs when there is a file "hang".
+// The stand-in lp (support/fake_lp.h) first on PATH, the spooler as LPT1.
 class SpoolerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* path = std::getenv("PATH");
-    savedPath_ = path != nullptr ? path : "";
-    folder_.MakeDirectory("bin");
-    folder_.MakeDirectory("jobs");
-    const std::string jobs = folder_.At("jobs");
-    folder_.Write("bin/lp",
-                  "#!/bin/sh\n"
-                  "n=$(ls '" + jobs + "' | grep -c '^input')\n"
-                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + jobs + "'/args$n\n"
-                  "printf '%s\\n' \"LPDEST=$LPDEST\" \"PRINTER=$PRINTER\" > '" + jobs + "'/env$n\n"
-                  "cat > '" + jobs + "'/input$n\n"
-                  "echo $$ > '" + jobs + "'/pid$n\n"
-                  "[ -f '" + folder_.At("hang") + "' ] && exec sleep 60\n"
-                  "[ -f '" + folder_.At("exit") + "' ] && exit $(cat '" + folder_.At("exit") + "')\n"
-                  "exit 0\n");
-    chmod(folder_.At("bin/lp").c_str(), 0755);
-    UsePath(folder_.At("bin") + ":/usr/bin:/bin");
+    lp_.OnPath();
     SetPrinterDestination(PrinterKind::Spooler);
   }
   void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
     unsetenv("LPDEST");
     SetPrinterDestination(PrinterKind::Memory);
   }
-  static void UsePath(const std::string& path) { setenv("PATH", path.c_str(), 1); }
   bool PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
     LoadBuffer(text);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Editor.modes.exercise = exercise;
     return PrintText();
   }
-  std::vector<std::string> Jobs() const {
-    std::vector<std::string> jobs;
-    for (int n = 0; folder_.Exists("jobs/input" + std::to_string(n)); ++n)
-      jobs.push_back(folder_.Read("jobs/input" + std::to_string(n)));
-    return jobs;
-  }
+  std::vector<std::string> Jobs() const { return lp_.Inputs(); }
 
-  HostFolder folder_;
-  std::string savedPath_;
+  FakeLp lp_;
 };
 
 TEST_F(SpoolerTest, EachPrintoutIsOneJobInUtf8WithItsTitle) {
@@ -213,77 +188,75 @@ TEST_F(SpoolerTest, EachPrintoutIsOneJobInUtf8WithItsTitle) {
   ASSERT_EQ(jobs.size(), 2u) << "one job per printout, handed over when it ends";
   EXPECT_EQ(jobs[0], "FABLE.LXO\n\nLe lièvre\net la tortue\n\n\n\n");
   EXPECT_EQ(jobs[1], "Leçon (FABLE.LXO)\n\n____ __ ____ __ ______\n\n\n\n");
-  EXPECT_EQ(folder_.Read("jobs/args0"), "-s\n-t\nFABLE.LXO\n-o\ndocument-format=text/plain\n-\n");
-  EXPECT_EQ(folder_.Read("jobs/args1"), "-s\n-t\nLeçon (FABLE.LXO)\n-o\ndocument-format=text/plain\n-\n");
-  EXPECT_EQ(folder_.Read("jobs/env0"), "LPDEST=PDF\nPRINTER=\n") << "lp chooses the queue itself";
+  EXPECT_EQ(lp_.Args(0), "-s\n-t\nFABLE.LXO\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(lp_.Args(1), "-s\n-t\nLeçon (FABLE.LXO)\n-o\ndocument-format=text/plain\n-\n");
+  EXPECT_EQ(lp_.Env(0), "LPDEST=PDF\nPRINTER=\n") << "lp chooses the queue itself";
 }
 
 TEST_F(SpoolerTest, TheTitleReachesLpAsOneArgumentWithoutAShell) {
   PrintDirectly("$(touch gotcha) `x`; \"a b\" * (y)", "mot", true);
   ASSERT_EQ(Jobs().size(), 1u);
-  EXPECT_EQ(folder_.Read("jobs/args0"),
+  EXPECT_EQ(lp_.Args(0),
             "-s\n-t\n$(touch gotcha) `x`; \"a b\" * (y)\n-o\ndocument-format=text/plain\n-\n");
-  EXPECT_FALSE(folder_.Exists("gotcha"));
+  EXPECT_FALSE(lp_.folder().Exists("gotcha"));
   PrintDirectly("", "mot", true);
-  EXPECT_EQ(folder_.Read("jobs/args1"), "-s\n-t\nLACUNIER\n-o\ndocument-format=text/plain\n-\n")
+  EXPECT_EQ(lp_.Args(1), "-s\n-t\nLACUNIER\n-o\ndocument-format=text/plain\n-\n")
       << "an empty header gives the program's name";
 }
 
 TEST_F(SpoolerTest, AMissingFailingOrHangingLpIsAPrintoutNotDelivered) {
-  folder_.MakeDirectory("empty");
-  UsePath(folder_.At("empty"));
+  lp_.Missing();
   EXPECT_FALSE(PrintDirectly("T", "mot")) << "no lp";
   EXPECT_NE(PrinterWrite("x"), kDosOk) << "no lp: the device reports an error";
   EXPECT_EQ(PrinterEndJob(), kDosOk);
 
-  UsePath(folder_.At("bin") + ":/usr/bin:/bin");
-  folder_.Write("exit", "1");
+  lp_.OnPath();
+  lp_.ExitWith(1);
   EXPECT_FALSE(PrintDirectly("T", "mot")) << "a failing lp";
   EXPECT_EQ(Jobs().size(), 1u) << "lp ran and failed";
   EXPECT_EQ(PrinterWrite("x"), kDosOk);
   EXPECT_NE(PrinterEndJob(), kDosOk) << "the device reports lp's failure";
 
   // An lp that never returns is given up on, and it does not stay.
-  folder_.Write("exit", "0");
-  folder_.Write("hang", "");
+  lp_.ExitWith(0);
+  lp_.Hang(true);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(PrintDirectly("T", "suspendu")) << "a hanging lp";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "lp was waited for";
   ASSERT_EQ(Jobs().size(), 3u);
   EXPECT_EQ(Jobs()[2], "T\n\nsuspendu\n\n\n\n") << "it had the whole printout";
-  unlink(folder_.At("hang").c_str());
+  lp_.Hang(false);
 
   // The next printout goes through again.
   EXPECT_TRUE(PrintDirectly("T", "encore"));
   ASSERT_EQ(Jobs().size(), 4u);
   EXPECT_EQ(Jobs()[3], "T\n\nencore\n\n\n\n");
   // The hanging lp was stopped and reaped: not even a zombie is left.
-  const pid_t hung = std::stoi(folder_.Read("jobs/pid2"));
+  const pid_t hung = lp_.Pid(2);
   EXPECT_EQ(kill(hung, 0), -1);
   EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(SpoolerTest, AFailedPrintoutIsToldAndTheEditorGoesOn) {
-  folder_.MakeDirectory("empty");
   struct Case {
     const char* what;
     std::string path;
-    const char* exitCode;
+    int exitCode;
     bool hang;
     std::size_t jobs;  // lp runs per F10
     bool told;
   };
-  const std::string withLp = folder_.At("bin") + ":/usr/bin:/bin";
+  const std::string withLp = lp_.PathWithLp();
   const Case cases[] = {
-      {"no lp", folder_.At("empty"), "0", false, 0, true},
-      {"a failing lp", withLp, "3", false, 1, true},
-      {"a hanging lp", withLp, "0", true, 1, true},
-      {"a working lp", withLp, "0", false, 1, false},
+      {"no lp", lp_.PathWithoutLp(), 0, false, 0, true},
+      {"a failing lp", withLp, 3, false, 1, true},
+      {"a hanging lp", withLp, 0, true, 1, true},
+      {"a working lp", withLp, 0, false, 1, false},
   };
   for (const Case& c : cases) {
-    UsePath(c.path);
-    folder_.Write("exit", c.exitCode);
-    if (c.hang) folder_.Write("hang", "");
+    setenv("PATH", c.path.c_str(), 1);
+    lp_.ExitWith(c.exitCode);
+    lp_.Hang(c.hang);
     const std::size_t before = Jobs().size();
     bool textChanged = false, marksChanged = false;
     std::string after;
@@ -297,15 +270,13 @@ TEST_F(SpoolerTest, AFailedPrintoutIsToldAndTheEditorGoesOn) {
     script.Mark("exercise").Esc();
     RunResult run = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::Spooler);
-      EditBuffer.text.assign("mot");
-      EditBuffer.attributes.assign(std::string(3, Unmarked));
+      Editor.buffer.text.assign("mot");
+      Editor.buffer.attributes.assign(std::string(3, Unmarked));
       FrameTitle = "T";
-      PrintTextHook = PrintAndReport;
-      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
-      PrintTextHook = nullptr;
-      after = EditBuffer.text.view();
+      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged, ProgramServices());
+      after = Editor.buffer.text.view();
     });
-    unlink(folder_.At("hang").c_str());
+    lp_.Hang(false);
     const std::string message = std::string(27, ' ') + "IMPRESSION IMPOSSIBLE." + std::string(31, ' ');
     for (const char* mark : {"told", "told again"}) {
       const Screenshot& shot = run.marks[mark];
@@ -337,7 +308,7 @@ TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
   for (int i = 0; i < 2; ++i) {
     LoadBuffer("Où ?¶");
     FrameTitle = "T";
-    ExerciseMode = false;
+    Editor.modes.exercise = false;
     PrintText();
   }
   SetPrinterDestination(PrinterKind::Memory);
@@ -350,7 +321,7 @@ TEST(PrinterFile, AFileThatCannotBeWrittenIsAPrintoutNotDelivered) {
   SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Editor.modes.exercise = false;
   EXPECT_FALSE(PrintText());
   EXPECT_FALSE(folder.Exists("missing/out.prn"));
   EXPECT_NE(PrinterOpen(), kDosOk);
@@ -408,7 +379,7 @@ TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
   EXPECT_EQ(PrinterOpen(), kDosOk);
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Editor.modes.exercise = false;
   PrintText();
   EXPECT_EQ(folder.Read("env.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
   unsetenv("LACUNIER_PRINTER");

@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include "console/cp437.h"
@@ -132,9 +136,35 @@ TEST_F(PupilsPageTest, TheTitleIsEscaped) {
   EXPECT_NE(page.find("<h1>" + escaped + "</h1>"), std::string::npos);
   EXPECT_EQ(page.find("<script>&"), std::string::npos);
   // Every field is filled; the page refers to no file and fetches nothing.
+  // The result file's statement names its verb and activity type by the
+  // xAPI's IRIs: identifiers, never fetched.
   EXPECT_EQ(page.find("@@"), std::string::npos);
+  std::string refs = page;
+  for (std::string_view iri : {"http://adlnet.gov/expapi/verbs/answered", "http://adlnet.gov/expapi/activities/cmi.interaction"}) {
+    const std::size_t at = refs.find(iri);
+    EXPECT_NE(at, std::string::npos) << iri;
+    if (at != std::string::npos) refs.erase(at, iri.size());
+  }
   for (const char* ref : {"src=", "href=", "http:", "https:", "url(", "@import"})
-    EXPECT_EQ(page.find(ref), std::string::npos) << ref;
+    EXPECT_EQ(refs.find(ref), std::string::npos) << ref;
+}
+
+TEST_F(PupilsPageTest, TheHeadingNeverShowsAWordToFind) {
+  SetLine(1, "Le chat noir et la souris.", "        x");
+  Lines(kPageLines);
+  const std::array<std::pair<const char*, const char*>, 6> cases = {{
+      {"Fable", "Fable"},
+      {"Chat", "Exercice \xC3\xA0 trous"},       // a gap word
+      {"Le chat", "Exercice \xC3\xA0 trous"},
+      {"Noir", "Noir"},                         // shown, not to find
+      {"Souris3", "Exercice \xC3\xA0 trous"},    // a gap word of four letters or more inside it
+      {"Lechien", "Lechien"},
+  }};
+  for (const auto& [title, heading] : cases) {
+    const std::string page = BuildPupilsPage(title);
+    EXPECT_NE(page.find("<h1>" + std::string(heading) + "</h1>"), std::string::npos) << title;
+    EXPECT_NE(page.find("<title>" + std::string(heading) + "</title>"), std::string::npos) << title;
+  }
 }
 
 TEST_F(PupilsPageTest, EveryCharacterTheFilesKeep) {
@@ -201,7 +231,7 @@ class PageCommandTest : public docfiles::DriveTest {
     SetLine(2, "Le renard et le corbeau.");
     TextStore.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    TextName = "FABLE.LXO";
+    Doc.textName = "FABLE.LXO";
     RulesAttached = code != nullptr;
     if (code != nullptr) rulesCode = code;
     ASSERT_TRUE(WriteExerciseFile("FABLE.LXX"));
@@ -224,7 +254,9 @@ TEST_F(PageCommandTest, WritesThePageBesideTheExercise) {
   EXPECT_EQ(r.out, "sous/fable.html\n");
   EXPECT_EQ(r.err, "");
   const std::string page = folder_.Read("sous/fable.html");
-  EXPECT_NE(page.find("<title>FABLE.LXX (FABLE.LXO)</title>"), std::string::npos);
+  // Headed by the text's name as a pupil reads it, not by file names.
+  EXPECT_NE(page.find("<title>Fable</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>Fable</h1>"), std::string::npos);
   EXPECT_NE(RulesOf(page).find("\"symbolScreen\":true,\"letterGroups\":true,\"placedWord\":true"), std::string::npos);
   // The words to find are not in the source; the shown one may be.
   for (const char* word : {"chien", "renard", "corbeau"}) EXPECT_EQ(Lower(page).find(word), std::string::npos) << word;
@@ -241,6 +273,9 @@ TEST_F(PageCommandTest, TheSampleExercise) {
   // Its header's rules: symbols, whole words, a reading of 60 s, 2
   // consultations of 5 s, découverte.
   EXPECT_TRUE(json.starts_with(R"({"rules":{"symbolScreen":true,"letterGroups":false,"placedWord":false,"initialDisplay":true,"displayTens":6,"consultations":2,"consultSeconds":5},)"));
+  // What separates words, as the program's files have it: the page cuts
+  // words by it.
+  EXPECT_NE(json.find("\"separators\":\" \\\"'(-)%,;:!?\xC2\xBF\xC2\xA1.\","), std::string::npos);
   EXPECT_NE(json.find(R"("words":["Corbeau","fromage","Renard","langage","Corbeau","ramage","plumage","Corbeau","voix","proie","Renard","flatteur","fromage","Corbeau"])"),
             std::string::npos);
   EXPECT_NE(json.find("\"Ma\xC3\xAEtre _______, sur un arbre perch\xC3\xA9,\""), std::string::npos);
@@ -320,6 +355,120 @@ TEST_F(PageCommandTest, ReadingAndWritingErrorsInFrench) {
   for (const std::string& name : folder_.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
   EXPECT_NE(folder_.Read("FABLE.LXX").find("FABLE.LXO"), std::string::npos);
   EXPECT_EQ(folder_.Read("fable.html"), "l'ancienne page");
+}
+
+// What stands at SORTIE decides: a regular file is replaced, a link to one is
+// written through and stays a link, and anything else is refused untouched.
+TEST_F(PageCommandTest, AnOutputThatIsNoRegularFileIsRefusedUntouched) {
+  namespace fs = std::filesystem;
+  WriteExercise("2111451");
+  folder_.MakeDirectory("ailleurs");
+  const std::string refused = "ce n'est pas un fichier ordinaire.\n";
+  // The device: /dev/null, which only root could replace; as root a device
+  // of the test's own, so that a fault replaces nothing of the system's.
+  std::string device = "/dev/null";
+  if (geteuid() == 0) {
+    device = folder_.At("nul");
+    ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;  // puts the kind of file at this path
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"a regular file", [&](const std::string& p) { folder_.Write(p, "l'ancienne page"); }, true},
+      {"a named pipe", [&](const std::string& p) { ASSERT_EQ(mkfifo(folder_.At(p).c_str(), 0644), 0); }, false},
+      {"a link to a regular file elsewhere",
+       [&](const std::string& p) {
+         folder_.Write("ailleurs/vraie.html", "l'ancienne page");
+         fs::create_symlink("ailleurs/vraie.html", folder_.At(p));
+       },
+       true},
+      {"a link to a named pipe",
+       [&](const std::string& p) {
+         ASSERT_EQ(mkfifo(folder_.At("ailleurs/tube").c_str(), 0644), 0);
+         fs::create_symlink("ailleurs/tube", folder_.At(p));
+       },
+       false},
+      {"a dangling link", [&](const std::string& p) { fs::create_symlink("ailleurs/rien.html", folder_.At(p)); }, false},
+      {"a link to a device", [&](const std::string& p) { fs::create_symlink(device, folder_.At(p)); }, false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "sortie.html";
+    fs::remove_all(folder_.At("ailleurs"));
+    fs::remove(folder_.At(name));
+    folder_.MakeDirectory("ailleurs");
+    c.make(name);
+    struct stat before {};
+    ASSERT_EQ(lstat(folder_.At(name).c_str(), &before), 0) << c.what;
+    PageRun r = RunPage("FABLE.LXX " + name);
+    struct stat after {};
+    ASSERT_EQ(lstat(folder_.At(name).c_str(), &after), 0) << c.what;
+    // The entry keeps its kind: a link stays a link, a pipe a pipe.
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << c.what;
+    if (c.written) {
+      EXPECT_EQ(r.code, 0) << c.what << r.err;
+      EXPECT_EQ(r.out, name + "\n") << c.what;
+      EXPECT_NE(folder_.Read(name).find("<!DOCTYPE html>"), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(r.code, 1) << c.what;
+      EXPECT_EQ(r.err, "lacunier : impossible d'écrire \"" + name + "\" : " + refused) << c.what;
+      EXPECT_EQ(r.out, "") << c.what;
+    }
+    // No temporary left, here or where a link leads.
+    for (const char* dir : {"", "ailleurs"})
+      for (const std::string& n : folder_.Names(dir)) EXPECT_FALSE(n.ends_with(".tmp")) << c.what << ": " << n;
+  }
+  // A device given as such: refused before anything is made beside it, and
+  // still the device afterwards.
+  PageRun r = RunPage("FABLE.LXX " + device);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "lacunier : impossible d'écrire \"" + device + "\" : " + refused);
+  struct stat null {};
+  ASSERT_EQ(stat(device.c_str(), &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+  // A folder is written into; a link that leads to one of the program's own
+  // files is refused as that file would be.
+  folder_.MakeDirectory("dossier.html");
+  EXPECT_EQ(RunPage("FABLE.LXX dossier.html").out, "dossier.html/fable.html\n");
+  fs::create_symlink("FABLE.LXX", folder_.At("exercice.html"));
+  r = RunPage("FABLE.LXX exercice.html");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("FABLE.LXX\" est un fichier de LACUNIER"), std::string::npos) << r.err;
+  EXPECT_NE(folder_.Read("FABLE.LXX").find("FABLE.LXO"), std::string::npos);
+}
+
+TEST_F(PageCommandTest, AnExerciseWithNoGapOrNoTextIsRefused) {
+  // TOUT.LXX over one line, showing the words marked.
+  auto write = [&](std::string_view marked) {
+    SetDriveRoot(folder_.path());
+    docfiles::ResetDocumentState();
+    SetLine(1, "Le chat, le chien.", marked);
+    TextStore.LineCount = kPageLines;
+    ASSERT_TRUE(WriteTextFile("TOUT.LXO", "TOUT.LXO"));
+    Doc.textName = "TOUT.LXO";
+    ASSERT_TRUE(WriteExerciseFile("TOUT.LXX"));
+  };
+  // Every word shown: nothing for a pupil to find.
+  write("x  x     x  x");
+  folder_.Write("VIDE.LXX", "");
+  folder_.Write("BLANC.LXX", "\r\n");
+  const std::array<std::pair<const char*, const char*>, 3> cases = {{
+      {"TOUT.LXX", "lacunier : \"TOUT.LXX\" : aucun mot à trouver, tous les mots du texte sont montrés.\n"},
+      {"VIDE.LXX", "lacunier : \"VIDE.LXX\" : Fichier incorrect\n"},
+      {"BLANC.LXX", "lacunier : \"BLANC.LXX\" : Fichier incorrect\n"},
+  }};
+  for (const auto& [args, message] : cases) {
+    PageRun r = RunPage(args);
+    EXPECT_EQ(r.code, 1) << args;
+    EXPECT_EQ(r.err, message) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+  EXPECT_FALSE(folder_.Exists("tout.html"));
+  // One word left to find is enough.
+  write("x  x     x");
+  EXPECT_EQ(RunPage("TOUT.LXX").code, 0);
 }
 
 TEST_F(PageCommandTest, AFullDiskLeavesTheOlderPageWhole) {

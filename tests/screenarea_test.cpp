@@ -1,10 +1,13 @@
 // The saved document area, the cursor shapes and the program stop.
 #include <gtest/gtest.h>
 
+#include "console/backend.h"
 #include "console/console.h"
 #include "console/mouse.h"
-#include "console/screenarea.h"
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
+#include "screen/pointer.h"
+#include "screen/screenarea.h"
+#include "screen/stop.h"
 
 namespace {
 
@@ -95,9 +98,9 @@ TEST(ScreenArea, StopProgramFromInsideAWindowClearsTheWholeScreen) {
   for (int row : {1, 12, 25}) EXPECT_EQ(r.screen.Row(row), std::string(80, ' '));
   EXPECT_EQ(r.screen.Attr(1, 1), 0x07);
   EXPECT_EQ(r.screen.Attr(80, 25), 0x07);
-  EXPECT_FALSE(PointerShown());
+  EXPECT_FALSE(CurrentDisplay().pointerShown);
   EXPECT_EQ(CurrentDisplay().cursor, CursorShape::Underline);
-  EXPECT_EQ(WindowLeft(), 1);
+  EXPECT_EQ(CurrentWindow().left, 1);
 }
 
 }  // namespace

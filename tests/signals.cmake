@@ -5,9 +5,3 @@ add_test(NAME signals_in_tmux
                  ${CMAKE_SOURCE_DIR}/examples)
 set_tests_properties(signals_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS e2e)
 
-# Workflows of the real program in tmux: a wrong file, a click in the
-# exercise view, Shift+Enter, printing to a file.
-add_test(NAME workflows_in_tmux
-         COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/workflows_tmux.sh $<TARGET_FILE:lacunier>
-                 ${CMAKE_SOURCE_DIR}/examples)
-set_tests_properties(workflows_in_tmux PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS e2e)

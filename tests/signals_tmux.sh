@@ -13,7 +13,8 @@
 # Usage: signals_tmux.sh path/to/lacunier path/to/examples
 lacunier=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 examples=$2
-. "$(dirname "$0")/support/tmux.sh"
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_setup
 
 # Starts the program in a new pane named $1 working in folder $2, after the
 # shell commands $3; its pid is written to $dir/$1.pid (the shell execs into
@@ -39,11 +40,11 @@ expect_put_back() {
 # open_fable NAME WORK: the sample fable opened and typed into.
 open_fable() {
   t send-keys -t "$1" ' '
-  step "$1" "the open dialog" "FICHIER : ...." || return 1
+  pane_step "$1" "the open dialog" "FICHIER : ...." || return 1
   t send-keys -t "$1" 'FABLE' Enter
-  step "$1" "the sample exercise" " FABLE.LXX (FABLE.LXO) " || return 1
+  pane_step "$1" "the sample exercise" " FABLE.LXX (FABLE.LXO) " || return 1
   t send-keys -t "$1" -l 'Il pleut. '
-  step "$1" "the typed text" "Il pleut. " || return 1
+  pane_step "$1" "the typed text" "Il pleut. " || return 1
 }
 
 # go_to NAME SCREEN: from the editor with unsaved text to SCREEN.
@@ -52,17 +53,17 @@ go_to() {
     editor) ;;
     menu)
       t send-keys -t "$1" Escape
-      step "$1" "the menu" "<F3> MODIFIER" ;;
+      pane_step "$1" "the menu" "<F3> MODIFIER" ;;
     question)
       t send-keys -t "$1" Escape
-      step "$1" "the menu" "<F3> MODIFIER" || return 1
+      pane_step "$1" "the menu" "<F3> MODIFIER" || return 1
       t send-keys -t "$1" Escape
-      step "$1" "the question" "Abandonner les modifications (O/N) ?" ;;
+      pane_step "$1" "the question" "Abandonner les modifications (O/N) ?" ;;
     rules)
       t send-keys -t "$1" F3
-      step "$1" "the exercise view" "<F3> TEXTE" || return 1
+      pane_step "$1" "the exercise view" "<F3> TEXTE" || return 1
       t send-keys -t "$1" F1
-      step "$1" "the rules dialog" "REDEFINIR : F1" ;;
+      pane_step "$1" "the rules dialog" "REDEFINIR : F1" ;;
   esac
 }
 
@@ -80,7 +81,7 @@ run_case() {
   go_to "$name" "$screen" || return
   pid=$(cat "$dir/$name.pid")
   kill "-$signal" "$pid"
-  step "$name" "the end after SIG$signal" "LACUNIER-ENDED $status" || return
+  pane_step "$name" "the end after SIG$signal" "LACUNIER-ENDED $status" || return
   expect_put_back "$name" "after SIG$signal"
   # The sample files are as they were.
   for f in "$examples"/*; do
@@ -105,10 +106,10 @@ expect_copy() {
   esac
   start "$1-back" "$2"
   t send-keys -t "$1-back" ' '
-  step "$1-back" "the open dialog" "FICHIER : ...." || return
+  pane_step "$1-back" "the open dialog" "FICHIER : ...." || return
   t send-keys -t "$1-back" 'FABLE_1.LXE' Enter
-  step "$1-back" "the copy" " FABLE_1.LXE (FABLE_1.LXO) " || return
-  step "$1-back" "the text typed before $3" "Il pleut. " || return
+  pane_step "$1-back" "the copy" " FABLE_1.LXE (FABLE_1.LXO) " || return
+  pane_step "$1-back" "the text typed before $3" "Il pleut. " || return
   kill -TERM "$(cat "$dir/$1-back.pid")"
 }
 
@@ -148,12 +149,12 @@ if open_fable "$name"; then
   done
   have=$(modes "$name")
   case "$have" in "1 1 "?" 0") ;; *) fail "$name: modes after SIGCONT: $have (want mouse and alternate screen on)" ;; esac
-  step "$name" "the screen repainted after SIGCONT" " FABLE.LXX (FABLE.LXO) "
-  step "$name" "the text after SIGCONT" "Il pleut. "
+  pane_step "$name" "the screen repainted after SIGCONT" " FABLE.LXX (FABLE.LXO) "
+  pane_step "$name" "the text after SIGCONT" "Il pleut. "
   t send-keys -t "$name" -l 'Encore. '
-  step "$name" "typing after SIGCONT" "Encore. "
+  pane_step "$name" "typing after SIGCONT" "Encore. "
   kill -TERM "$pid"
-  step "$name" "the end after SIGTERM" "LACUNIER-ENDED 0" && expect_put_back "$name" "after the end"
+  pane_step "$name" "the end after SIGTERM" "LACUNIER-ENDED 0" && expect_put_back "$name" "after the end"
   expect_copy "$name" "$work" "the stop"
 fi
 
@@ -167,16 +168,16 @@ cp "$examples"/* "$work"/
 start "$name" "$work" "ulimit -f 1;"
 if open_fable "$name" && go_to "$name" menu; then
   t send-keys -t "$name" F2
-  step "$name" "the save dialog" "TEXTE : FABLE.LXO" &&
+  pane_step "$name" "the save dialog" "TEXTE : FABLE.LXO" &&
     t send-keys -t "$name" Enter &&
-    step "$name" "the refused save" "SAUVEGARDE IMPOSSIBLE"
+    pane_step "$name" "the refused save" "SAUVEGARDE IMPOSSIBLE"
   have=$(modes "$name")
   case "$have" in "1 1 "?" 0") ;; *) fail "$name: the program is gone after the refused save ($have)" ;; esac
   for f in "$examples"/*; do
     cmp -s "$f" "$work/$(basename "$f")" || fail "$name: $(basename "$f") changed"
   done
   kill -TERM "$(cat "$dir/$name.pid")"
-  step "$name" "the end after SIGTERM" "LACUNIER-ENDED 0"
+  pane_step "$name" "the end after SIGTERM" "LACUNIER-ENDED 0"
 fi
 
 [ $failures -eq 0 ] && echo "signals in tmux: all cases passed"

@@ -25,10 +25,11 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/mouse.h"
+#include "console/scripted/scripted.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/terminal.h"
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
+#include "screen/pointer.h"
 #include "support/host_folder.h"
 #include "support/pty.h"
 
@@ -441,12 +442,12 @@ TEST_F(TerminalRender, StepsShorterThanAFrameAreShownTogether) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(wall() - t).count();
   };
   const auto start = wall();
-  const uint64_t clock0 = ClockMilliseconds();
+  const uint64_t clock0 = CurrentBackend()->Milliseconds();
   GoTo(1, 1);
   WriteText("a");
   Delay(10);
   EXPECT_EQ(pty_.Take(), "") << "a step shorter than a frame waits for the next";
-  EXPECT_GE(ClockMilliseconds() - clock0, 10u) << "and counts on the program's clock";
+  EXPECT_GE(CurrentBackend()->Milliseconds() - clock0, 10u) << "and counts on the program's clock";
   WriteText("b");
   Delay(10);
   EXPECT_NE(pty_.Take().find("ab"), std::string::npos) << "two steps make a frame";

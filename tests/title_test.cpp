@@ -1,11 +1,14 @@
 // The opening screens.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
 
 #include "console/console.h"
-#include "console/scripted.h"
-#include "console/title.h"
+#include "console/scripted/scripted.h"
+#include "screen/title.h"
+#include "version.h"
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST(Title, TitleElementsOverTheAnimation) {
     TitleScreen("CREATION");
   });
   const Screenshot& s = r.screen;
-  EXPECT_EQ(s.Cells(23, 1, 8), " v 1.0  ");
+  EXPECT_EQ(s.Cells(23, 1, 5 + std::strlen(LacunierVersion)), std::string(" v ") + LacunierVersion + "  ");
   EXPECT_EQ(s.Fg(2, 23), 15);
   EXPECT_EQ(s.Cells(7, 32, 46), "╔═════════════╗");
   EXPECT_EQ(s.Cells(8, 32, 46), "║   LACUNEX   ║");
@@ -101,8 +104,8 @@ TEST(Title, TitleElementsOverTheAnimation) {
     EXPECT_EQ(s.Char(column, 24), 0xCD);
     EXPECT_EQ(s.Char(column, 25), ' ');
   }
-  EXPECT_EQ(WindowTop(), 1);
-  EXPECT_EQ(WindowBottom(), 25);
+  EXPECT_EQ(CurrentWindow().top, 1);
+  EXPECT_EQ(CurrentWindow().bottom, 25);
   EXPECT_EQ(CurrentDisplay().cursor, CursorShape::Hidden);
   EXPECT_EQ(r.clockMs, 100u * 50u + 80u * 10u);
 }

@@ -28,7 +28,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/terminfo.h"
 
@@ -160,6 +160,9 @@ void KernelSize(int fd, int& rows, int& columns) {
 
 TerminalBackend* gActive = nullptr;
 
+// Looks in a row that only the queues answer.
+constexpr int kUnaskedLooks = 8;
+
 void WriteRaw(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -200,6 +203,7 @@ struct TerminalBackend::State {
   uint8_t droppedButtons = 0;  // presses beyond the screen, until released
   uint64_t lastPresentMs = 0;
   int owedMs = 0;  // steps taken but not yet waited (Step)
+  int unaskedLooks = 0;  // looks (Poll(0)) since the terminal was last polled
 
   std::vector<struct sigaction> savedActions;
   bool hangingUp = false;
@@ -268,6 +272,41 @@ void RestoreSignals(std::vector<struct sigaction>& saved) {
     fd = -1;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The terminal modes the program sets, in the order it sets them; they are
+// cleared in the reverse order, so that a mode saved first is restored last.
+// A terminal that knows none of them ignores them; the Linux console is not
+// asked those it would print.
+enum class ModeWhen : uint8_t { Always, Mouse, NotLinuxConsole, CursorShape };
+struct TerminalMode {
+  const char* set;    // "" when nothing needs setting
+  const char* clear;  // "" when nothing needs clearing
+  ModeWhen when;
+};
+constexpr TerminalMode kTerminalModes[] = {
+    // The keypad in numeric mode (DECKPNM), in case a program before us left
+    // it in application mode: the keypad's Enter then sends CR, and ESC O M
+    // can only be Konsole's Shift+Enter.
+    {"\x1b>", "", ModeWhen::Always},
+    // The cursor shape the program sets (DECSCUSR) given back as the
+    // terminal's own.
+    {"", "\x1b[0 q", ModeWhen::CursorShape},
+    {"\x1b[?2004h", "\x1b[?2004l", ModeWhen::Always},  // bracketed paste
+    // Mouse button-event tracking, in the SGR encoding.
+    {"\x1b[?1002h", "\x1b[?1002l", ModeWhen::Mouse},
+    {"\x1b[?1006h", "\x1b[?1006l", ModeWhen::Mouse},
+    // Alt as an ESC prefix rather than an eighth bit (xterm), the setting
+    // saved first and restored at the end.
+    {"\x1b[?1036s\x1b[?1036h", "\x1b[?1036r", ModeWhen::NotLinuxConsole},
+    // The two ways of telling Shift+Enter from Enter: xterm's
+    // modifyOtherKeys, the kitty protocol's disambiguation.
+    {"\x1b[>4;1m", "\x1b[>4;0m", ModeWhen::NotLinuxConsole},
+    {"\x1b[>1u", "\x1b[<u", ModeWhen::NotLinuxConsole},
+};
 
 }  // namespace
 
@@ -364,29 +403,17 @@ bool TerminalBackend::Start(const TerminalOptions& options, std::string* error) 
   bool linuxConsole = term == "linux" || term.rfind("linux-", 0) == 0;
   s.mouse = options.mouse && !EnvironmentSaysNo("LACUNIER_MOUSE") && !linuxConsole;
 
-  // Modes: the alternate screen, mouse button-event tracking in the SGR
-  // encoding, bracketed paste, and the two ways of telling Shift+Enter from
-  // Enter (xterm's modifyOtherKeys, the kitty protocol's disambiguation). A
-  // terminal that knows none of them ignores them; the Linux console is not
-  // asked.
+  // The alternate screen, then the modes of the table, set in its order
+  // and cleared in the reverse one.
   std::string on = s.caps.smcup, off;
-  // The keypad in numeric mode (DECKPNM), in case a program before us left
-  // it in application mode: the keypad's Enter then sends CR, and ESC O M
-  // can only be Konsole's Shift+Enter.
-  on += "\x1b>";
-  if (s.mouse) {
-    on += "\x1b[?1002h\x1b[?1006h";
-    off += "\x1b[?1006l\x1b[?1002l";
+  for (const TerminalMode& m : kTerminalModes) {
+    const bool wanted = m.when == ModeWhen::Always || (m.when == ModeWhen::Mouse && s.mouse) ||
+                        (m.when == ModeWhen::NotLinuxConsole && !linuxConsole) ||
+                        (m.when == ModeWhen::CursorShape && !s.caps.cursorShape.empty());
+    if (!wanted) continue;
+    on += m.set;
+    off.insert(0, m.clear);
   }
-  on += "\x1b[?2004h";
-  off += "\x1b[?2004l";
-  if (!linuxConsole) {
-    // Alt as an ESC prefix rather than an eighth bit (xterm), the setting
-    // saved first and restored at the end.
-    on += "\x1b[?1036s\x1b[?1036h\x1b[>4;1m\x1b[>1u";
-    off = "\x1b[<u\x1b[>4;0m\x1b[?1036r" + off;
-  }
-  if (!s.caps.cursorShape.empty()) off += "\x1b[0 q";
   s.modesOn = on;
   s.modesOff = off;
 
@@ -481,7 +508,8 @@ void TerminalBackend::Present() {
     s.renderer.Render(CurrentDisplay(), s.frame);
   }
   if (!s.frame.empty()) WriteRaw(s.out, s.frame);
-  s.lastPresentMs = MonotonicMs();
+  // Only a program catching up on queued keys has its updates spaced out.
+  if (!InputIdle()) s.lastPresentMs = MonotonicMs();
 }
 
 void TerminalBackend::Bell() {
@@ -549,9 +577,16 @@ void Deliver(std::vector<InputEvent>& events, uint8_t& droppedButtons, TerminalB
 // when a stop signal came or the terminal is gone.
 static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, int waitMs,
                          bool untilInput) {
-  uint64_t start = MonotonicMs();
   bool forever = waitMs < 0;
-  uint64_t end = start + static_cast<uint64_t>(waitMs > 0 ? waitMs : 0);
+  // The clock is read only where a time is needed: a wait for ever with
+  // nothing pending in the decoder needs none.
+  uint64_t now = 0;
+  bool nowKnown = false;
+  auto clock = [&] {
+    if (!nowKnown) now = MonotonicMs(), nowKnown = true;
+    return now;
+  };
+  uint64_t end = forever ? 0 : clock() + static_cast<uint64_t>(waitMs > 0 ? waitMs : 0);
   for (;;) {
     if (gStopSignal) {
       s.hangupSignal = gStopSignal;
@@ -566,16 +601,17 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
       gResized = 1;
       backend.Present();
     }
-    uint64_t now = MonotonicMs();
-    int timeout = forever ? -1 : now < end ? static_cast<int>(end - now) : 0;
+    nowKnown = false;
+    int timeout = forever ? -1 : clock() < end ? static_cast<int>(end - clock()) : 0;
     if (s.decoder.Pending()) {
       uint64_t due = s.decoder.Deadline();
-      int untilDue = due > now ? static_cast<int>(due - now) : 0;
+      int untilDue = due > clock() ? static_cast<int>(due - clock()) : 0;
       timeout = timeout < 0 ? untilDue : std::min(timeout, untilDue);
     }
     pollfd fds[2] = {{s.in, POLLIN, 0}, {gWakePipe[0], POLLIN, 0}};
     int n = poll(fds, gWakePipe[0] >= 0 ? 2 : 1, timeout);
-    now = MonotonicMs();
+    nowKnown = false;
+    s.unaskedLooks = 0;
     if (n > 0 && gWakePipe[0] >= 0 && (fds[1].revents & POLLIN)) {
       char drain[64];
       while (read(gWakePipe[0], drain, sizeof drain) > 0) {
@@ -585,24 +621,29 @@ static void WaitForInput(TerminalBackend& backend, TerminalBackend::State& s, in
     }
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       // Everything that is there now, so that a long paste is taken in at
-      // once rather than a read per key.
+      // once rather than a read per key: a read that did not fill the
+      // buffer took all there was.
       char buffer[4096];
       for (int reads = 0; reads < 64; ++reads) {
         ssize_t got = read(s.in, buffer, sizeof buffer);
         if (got > 0) {
-          s.decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), now, s.events);
+          const bool wasPending = s.decoder.Pending();
+          s.decoder.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), wasPending ? clock() : 0,
+                         s.events);
+          if (!wasPending && s.decoder.Pending()) s.decoder.SetArrival(clock());
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
           s.hangupSignal = SIGHUP;  // the terminal is gone
           backend.Exit(0);
         }
+        if (got > 0 && static_cast<std::size_t>(got) < sizeof buffer) break;
         pollfd more = {s.in, POLLIN, 0};
         if (poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
       }
     }
-    s.decoder.Expire(now, s.events);
+    if (s.decoder.Pending()) s.decoder.Expire(clock(), s.events);
     bool delivered = !s.events.empty();
     Deliver(s.events, s.droppedButtons, backend);
-    if ((delivered && untilInput) || (!forever && now >= end)) return;
+    if ((delivered && untilInput) || (!forever && clock() >= end)) return;
   }
 }
 
@@ -620,6 +661,15 @@ void TerminalBackend::Poll(int waitMs) {
   // While keys are still queued the program is catching up (a paste):
   // showing every intermediate screen would only make it lag. A wait always
   // shows the screen first.
+  // A look that does not ask the terminal is one made a moment sooner: the
+  // program's polling loops look a few times and then wait, and the wait
+  // shows the screen and takes in whatever came. Only a long run of looks
+  // asks the terminal, and every look of a timed loop (steps owed, its next
+  // step its wait) or of a program catching up on queued input.
+  if (waitMs == 0 && s.owedMs == 0 && s.unaskedLooks < kUnaskedLooks && InputIdle()) {
+    ++s.unaskedLooks;
+    return;
+  }
   if (waitMs != 0 || InputIdle() || MonotonicMs() - s.lastPresentMs >= 50) Present();
   // A wait for input comes after the steps before it, as on the machine.
   if (waitMs != 0 && s.owedMs > 0) {

@@ -1,6 +1,6 @@
 // The terminal back end: shows the screen memory on the user's terminal
 // through our renderer (console/terminal/renderer.h) and reads the terminal's
-// bytes itself (console/terminal/keydecoder.h) to feed the keyboard and the
+// bytes itself (console/keydecoder.h) to feed the keyboard and the
 // mouse driver.
 #pragma once
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "console/scripted/scripted.h"
+#include "program/mainloop.h"
 
 namespace fuzz {
 

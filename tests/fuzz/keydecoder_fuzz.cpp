@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/keydecoder.h"
+#include "console/keydecoder.h"
 #include "fuzz_support.h"
 
 namespace {

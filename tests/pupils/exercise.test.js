@@ -7,6 +7,9 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const X = require(path.join(__dirname, '..', '..', 'pupils', 'exercise.js'));
 
+// What the program hands over as standing between words (the blank first).
+const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
+
 // The rules of an empty code, with changes.
 function rulesWith(changes = {}) {
   return {
@@ -17,7 +20,7 @@ function rulesWith(changes = {}) {
 
 // An exercise over these gap words, started at time 0.
 function started(words, changes, now = 0) {
-  const ex = X.createExercise({ rules: rulesWith(changes), words, pages: [[words.map((_, g) => g)]] });
+  const ex = X.createExercise({ rules: rulesWith(changes), separators: SEPARATORS, words, pages: [[words.map((_, g) => g)]] });
   return ex.start(now);
 }
 
@@ -37,7 +40,6 @@ test('whole words: case ignored, accents kept, blanks around ignored', () => {
     ['ete', 'été', false],
     ['été', 'e\u0301te\u0301', true],  // typed with combining accents
     ['chat', '  chat\t', true],
-    ['chat', 'ch at', false],
     ['chat', 'cha', false],
     ['chat', 'chats', false],
     ['naïf', 'NAÏF', true],
@@ -112,15 +114,14 @@ test('whole words: a group of letters finds nothing', () => {
   assert.equal(shown(ex, 0), '____');
 });
 
-test('mot placé: nothing before a gap is chosen, then only that gap', () => {
+test('mot placé: the first gap is chosen as the work starts, then only the chosen gap', () => {
   const ex = started(['le', 'chat', 'le'], { placedWord: true });
-  const refused = ex.propose('le', 0);
-  assert.equal(refused.status, 'refuse');
-  assert.equal(ex.proposals, 0);
+  assert.equal(ex.selected, 0);
   assert.ok(ex.select(2));
   assert.equal(ex.propose('chat', 0).status, 'rate');  // chat stands elsewhere
   assert.equal(ex.found[1], false);
-  assert.deepEqual(ex.propose('le', 0).found, [2]);     // only the chosen "le"
+  const r = ex.propose('le', 0);
+  assert.deepEqual([r.found, r.gap], [[2], 2]);        // only the chosen "le"
   assert.deepEqual(ex.found, [false, false, true]);
   // The next gap to find is chosen at once, going round; found gaps cannot be chosen.
   assert.equal(ex.selected, 0);
@@ -128,6 +129,19 @@ test('mot placé: nothing before a gap is chosen, then only that gap', () => {
   assert.ok(ex.select(1));
   assert.equal(ex.neighbour(1), 0);
   assert.equal(ex.neighbour(-1), 0);
+  // Without a gap chosen (none is, once the work is under way) a proposal is refused.
+  ex.selected = -1;
+  assert.deepEqual([ex.propose('le', 0).status, ex.propose('le', 0).reason, ex.proposals], ['refuse', 'choix', 2]);
+  // After a reading, and again after "Recommencer", the first gap is chosen.
+  const read = started(['le', 'chat'], { placedWord: true, initialDisplay: true, displayTens: 1 });
+  assert.equal(read.selected, -1);
+  read.tick(10000);
+  assert.equal(read.selected, 0);
+  read.select(1);
+  read.giveUp(11000);
+  read.start(12000);
+  read.begin(12000);
+  assert.equal(read.selected, 0);
 });
 
 test('mot placé with letter groups reveals inside the chosen gap only', () => {
@@ -264,4 +278,109 @@ test('an exercise with no gap ends as soon as the work starts', () => {
   ex.tick(10000);
   assert.equal(ex.phase, X.END);
   assert.deepEqual(ex.results(10000), { found: 0, total: 0, proposals: 0, misses: 0, consultations: 0, seconds: 0, gaveUp: false });
+});
+
+test('a proposal as the pupil types it: punctuation, stand-ins, several words', () => {
+  const words = ['journée', 'éveille', 's', 'Ecole', 'école', 'Ca', 'naïve', 'aujourd'];
+  const cases = [
+    // [proposal, status, what: the word looked for, or the reason]
+    ['journée.', 'trouve', 'journée'],
+    ['Journée!', 'trouve', 'journée'],
+    ['« journée »', 'trouve', 'journée'],
+    ['  journée\u00a0!', 'trouve', 'journée'],      // a no-break space before "!", as French keyboards put it
+    ['(journée),', 'trouve', 'journée'],
+    ['…journée', 'rate', '…journée'],                // not a character of the files: no separator
+    ['É', 'rate', 'é'],
+    ['École', 'trouve', 'école'],                    // É is kept as E: "Ecole" and "école" both
+    ['eveille', 'rate', 'eveille'],                  // accents still count
+    ['ÇA', 'trouve', 'ça'],                          // Ç kept as C
+    ['NAÏVE', 'trouve', 'naïve'],
+    ['s’éveille', 'refuse', 'plusieurs'],            // the curly apostrophe parts words as the straight one
+    ["s'éveille", 'refuse', 'plusieurs'],
+    ['s`éveille', 'refuse', 'plusieurs'],
+    ['le chat', 'refuse', 'plusieurs'],
+    ['peut-être', 'refuse', 'plusieurs'],
+    ['aujourd’', 'trouve', 'aujourd'],
+    ['...', 'refuse', 'ponctuation'],
+    ['« »', 'refuse', 'ponctuation'],
+    ['   ', 'vide', ''],
+    ['', 'vide', ''],
+  ];
+  for (const [proposal, status, what] of cases) {
+    const ex = started(words);
+    const r = ex.propose(proposal, 0);
+    assert.equal(r.status, status, proposal);
+    assert.equal(status === 'refuse' ? r.reason : r.word, what, proposal);
+    // Only a proposal of one word counts.
+    assert.equal(ex.proposals, status === 'trouve' || status === 'rate' ? 1 : 0, proposal);
+  }
+  assert.deepEqual(started(words).propose('s’éveille', 0).parts, ['s', 'éveille']);
+  // The separators are the ones the exercise carries.
+  const own = X.createExercise({ rules: rulesWith(), words: ['a-b'], separators: ' .', pages: [] }).start(0);
+  assert.equal(own.propose('a-b.', 0).status, 'trouve');
+});
+
+test('a stand-in capital takes its accented letter inside letter groups too', () => {
+  const ex = started(['Etait', 'été'], { letterGroups: true });
+  const r = ex.propose('é', 0);
+  assert.deepEqual([shown(ex, 0), shown(ex, 1)], ['E____', 'é_é']);
+  assert.equal(r.letters, 3);
+});
+
+test('a snapshot taken up again: where the pupil was, consultations used still used', () => {
+  const rules = { placedWord: true, letterGroups: true, consultations: 2, consultSeconds: 5 };
+  const ex = started(['chat', 'chien', 'le'], rules, 0);
+  ex.propose('ch', 1000);
+  ex.select(2);
+  ex.propose('le', 2000);
+  ex.consult(3000);
+  // Through JSON, as the browser keeps it.
+  const kept = JSON.parse(JSON.stringify(ex.snapshot()));
+  const again = started(['chat', 'chien', 'le'], rules, 4000);
+  assert.ok(again.restore(kept));
+  assert.equal(again.phase, X.CONSULTING);
+  assert.equal(again.consultationsLeft(), 1);
+  assert.equal(again.secondsLeft(4000), 4);           // the consultation runs on, not again
+  again.tick(8000);
+  assert.equal(again.phase, X.WORK);
+  assert.deepEqual([shown(again, 0), shown(again, 1), shown(again, 2)], ['ch__', '_____', 'le']);
+  assert.equal(again.selected, 0);
+  assert.deepEqual(again.results(8000), ex.results(8000));
+  // A snapshot of another exercise, or a damaged one, is not taken up.
+  const other = started(['chat', 'chien'], rules, 0);
+  const damaged = { ...kept, revealed: ['1111', '11', '00'] };
+  for (const bad of [null, 'texte', {}, { ...kept, phase: 'ailleurs' }, damaged, { ...kept, foundCount: 3 },
+    { ...kept, phaseEndsAt: 'demain' }]) {
+    const fresh = started(['chat', 'chien', 'le'], rules, 0);
+    assert.equal(fresh.restore(bad), false);
+    assert.equal(fresh.proposals, 0);
+  }
+  assert.equal(other.restore(kept), false);
+});
+
+test('after giving up, the first try is what counts; the text printed in a reading shows no word', () => {
+  const ex = started(['le', 'chat'], { initialDisplay: true, displayTens: 1 }, 0);
+  ex.tick(10000);
+  ex.propose('le', 11000);
+  ex.propose('loup', 12000);
+  ex.giveUp(20000);
+  const first = { found: 1, total: 2, proposals: 2, misses: 1, consultations: 0, seconds: 10, gaveUp: true };
+  assert.deepEqual(ex.countedResults(20000), first);
+  ex.start(30000);
+  assert.equal(ex.tries, 2);
+  // In the reading the page shows the words; printed, the work's gaps.
+  assert.deepEqual(ex.letters(1), ['c', 'h', 'a', 't']);
+  assert.deepEqual(ex.letters(1, true), [null, null, null, null]);
+  ex.begin(31000);
+  ex.propose('le', 32000);
+  ex.propose('chat', 33000);
+  assert.equal(ex.phase, X.END);
+  assert.deepEqual(ex.results(33000), { found: 2, total: 2, proposals: 2, misses: 0, consultations: 0, seconds: 2, gaveUp: false });
+  assert.deepEqual(ex.countedResults(40000), first);
+  // At the end the whole text, printed too.
+  assert.deepEqual(ex.letters(1, true), ['c', 'h', 'a', 't']);
+  // Kept across a reload with the rest.
+  const again = started(['le', 'chat'], {}, 0);
+  assert.ok(again.restore(JSON.parse(JSON.stringify(ex.snapshot()))));
+  assert.deepEqual(again.countedResults(50000), first);
 });

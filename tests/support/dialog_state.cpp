@@ -1,3 +1,4 @@
+#include "screen/pointer.h"
 #include "support/dialog_state.h"
 
 #include "console/backend.h"
@@ -10,7 +11,8 @@ std::ostream& operator<<(std::ostream& out, const DialogState& s) {
 }
 
 DialogState CurrentDialogState() {
-  return {WindowLeft(), WindowTop(), WindowRight(), WindowBottom(), TextAttribute(),
+  const TextWindow w = CurrentWindow();
+  return {w.left, w.top, w.right, w.bottom, TextAttribute(),
           CurrentDisplay().cursor == CursorShape::Hidden};
 }
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/scripted.h"
-#include "documents/mainloop.h"
+#include "console/scripted/scripted.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "support/host_folder.h"
 

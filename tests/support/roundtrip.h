@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scripted.h"
+#include "console/scripted/scripted.h"
 
 namespace roundtrip {
 

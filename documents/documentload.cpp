@@ -1,0 +1,84 @@
+#include "documents/documentload.h"
+
+#include <algorithm>
+
+#include "documents/document.h"
+#include "documents/exercisefile.h"
+#include "documents/textfile.h"
+#include "documents/textstore.h"
+#include "rules/rulesrecord.h"
+
+namespace {
+
+// The store keeps the lines the file holds, empty paragraphs at its end
+// included, and leaves out those that only fill its last page. A file that
+// ends on a page's last line, or on a page of blank lines, marks its last
+// line with a blank when its writer kept every line; without that mark (the
+// files of older writers fill their pages), the empty lines that end it
+// fill the page.
+void KeepTheFilesLines() {
+  int& n = TextStore.TextLines;
+  if (Doc.isNewText) {
+    n = 0;
+    return;
+  }
+  n = std::min(TextStore.LineCount, kPageLines * (Doc.lastPage - 1) + PageLinesInFile);
+  if (n <= 0) return;
+  LineText& last = TextStore.Lines[n];
+  if (n % kPageLines != 0) {
+    if (!last.empty() && BlankLastPage(n)) {
+      last.cut(last.size() - 1);
+      TextStore.Marks[n].cut(last.size());
+    }
+    return;
+  }
+  if (!last.empty() && last.back() == ' ') {
+    last.cut(last.size() - 1);
+    TextStore.Marks[n].cut(last.size());
+    return;
+  }
+  while (n > 1 && TextStore.Lines[n].empty()) --n;
+}
+
+}  // namespace
+
+LoadResult ReadDocumentPages() {
+  LoadResult result;
+  int page = 1;
+  Doc.lastPage = 0;
+  do {
+    ClearPageGrid();
+    if (!Doc.isNewText) {
+      OpenResult opened = OpenDocumentFile(page == 1);
+      if (opened.records) result.records = opened.records;
+      if (opened.failure) {
+        result.failure = opened.failure;
+        return result;
+      }
+      Doc.textName = Doc.openName;
+      const ReadError read = ReadPage(page);
+      CloseDocumentFile();
+      if (read != ReadError::None) {
+        result.failure = {read, Doc.openName};
+        return result;
+      }
+      ApplyMarkRecords(page);
+    }
+    BuildPageLines(page);
+    ++page;
+    TextStore.LineCount += kPageLines;
+  } while (page <= Doc.lastPage);
+  KeepTheFilesLines();
+  return result;
+}
+
+void ClearDocument() {
+  Doc = Document();
+  ClearTextStore();
+  ClearPageGrid();
+  ClearRecordTable();
+  ExerciseRules = RulesRecord();
+  rulesCode.clear();
+  RulesLoaded = false;
+  RulesAttached = false;
+}
