@@ -420,9 +420,15 @@ bool PageBreakOnALastLine(const std::string& text) {
 // followed by more text, comes back as blanks run on into it (not kept;
 // README). A run of blanks cut there reads back as it was, but the check
 // cannot tell the two apart.
+// And whether a page's text ends before its 15th line with a line of 69
+// characters: it comes back with a blank in the 70th column (README).
 bool BlanksOnALastLine() {
-  for (int i = kPageLines; i <= TextStore.LineCount; i += kPageLines)
+  for (int i = kPageLines; i <= TextStore.LineCount; i += kPageLines) {
     if (TextStore.Lines[i].view() == std::string(kLineWidth, ' ')) return true;
+    int k = i;
+    while (k > i - kPageLines && TextStore.Lines[k].empty()) --k;
+    if (k < i && k > i - kPageLines && i < TextStore.LineCount && TextStore.Lines[k].size() == kLineWidth - 1) return true;
+  }
   return false;
 }
 
