@@ -74,6 +74,8 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
 }
 
 bool WriteTextFile(std::string_view path, std::string_view key) {
+  // A first line that would not fit behind the name is refused, never cut.
+  if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
   int lines = std::max(TextStore.LineCount, 1);
@@ -134,11 +136,18 @@ void NextToken(Str255& line, Str255& token) {
   line.erase(0, k);
 }
 
+// A line of the pages before the one read: only read, as nothing of it is
+// kept.
+static ReadError SkipTextLine() {
+  std::string raw;
+  return FileReadLine(DocumentFile, raw, 255) == kDosOk ? ReadError::None : ReadError::Unreadable;
+}
+
 ReadError ReadPage(int page) {
   Str255 line;
   ReadError failed = ReadError::None;
   for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
-    if (ReadError e = ReadTextLine(line, false); e != ReadError::None) return e;
+    if (ReadError e = SkipTextLine(); e != ReadError::None) return e;
   for (int l = 1; l <= kPageLines && DocumentLinesLeft(failed); ++l) {
     if (ReadError e = ReadTextLine(line, page == 1 && l == 1); e != ReadError::None) return e;
     int count = 0;

@@ -13,11 +13,12 @@
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
 #include "documents/document.h"
+#include "documents/documentload.h"
 #include "documents/exercisefile.h"
-#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "files/workdir.h"
+#include "program/mainloop.h"
 #include "rules/rulesrecord.h"
 #include "support/host_folder.h"
 

@@ -235,6 +235,42 @@ TEST_F(TextFileTest, RefusalSaysFichierIncorrectAndWaitsForEnter) {
   EXPECT_TRUE(r.screen.Text().find("xy") != std::string::npos);
 }
 
+// The loader itself shows nothing, waits for no key and never stops the
+// program: it says what went wrong and about which file.
+TEST_F(TextFileTest, TheLoaderTellsWhatWentWrongAndShowsNothing) {
+  SetLine(1, "Le chat.");
+  TextStore.LineCount = 1;
+  std::string exercise = "FABLE.LXO\r\n";
+  struct Case {
+    const char* name;
+    ReadError error;
+    const char* about;
+  } cases[] = {
+      {"AUTRE.LXO", ReadError::WrongFile, "AUTRE.LXO"},  // written under another key
+      {"ABSENT.LXO", ReadError::NotFound, "ABSENT.LXX"},  // the last of its variants tried
+      {"PERDU.LXX", ReadError::NotFound, "FABLE.LXO"},  // an exercise whose text is not there
+  };
+  for (const Case& c : cases) {
+    docfiles::ResetDocumentState();
+    SetLine(1, "Le chat.");
+    TextStore.LineCount = 1;
+    LoadResult load;
+    RunResult r = Run([&] {
+      ASSERT_TRUE(WriteTextFile("AUTRE.LXO", "FABLE.LXO"));
+      WriteHost("PERDU.LXX", exercise);
+      Doc.openName = c.name;
+      TextStore.LineCount = 0;
+      load = ReadDocumentPages();
+    });
+    EXPECT_FALSE(load.ok()) << c.name;
+    EXPECT_FALSE(load.records) << c.name;
+    EXPECT_EQ(load.failure.error, c.error) << c.name;
+    EXPECT_EQ(load.failure.name, c.about) << c.name;
+    EXPECT_FALSE(r.exited) << c.name;
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.screen.Row(row), std::string(80, ' ')) << c.name << " " << row;
+  }
+}
+
 TEST_F(TextFileTest, BinaryAndEmptyFilesAsTexts) {
   std::string binary;
   for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
@@ -407,6 +443,21 @@ TEST_F(TextFileTest, WriterRefusesAPathThatCannotBeCreated) {
   bool written = true;
   Run([&] { written = WriteTextFile("NOWHERE\\FABLE.LXO", "FABLE.LXO"); });
   EXPECT_FALSE(written);
+}
+
+// The first line goes behind the name: when both do not fit in the 255
+// bytes a line holds, the writer refuses rather than cut the text (an old
+// file is left as it was).
+TEST_F(TextFileTest, AFirstLineThatDoesNotFitBehindTheNameIsRefusedNotCut) {
+  WriteHost("FABLE.LXO", "old");
+  for (int length : {247, 246}) {
+    SetLine(1, std::string(static_cast<std::size_t>(length), 'a'));
+    TextStore.LineCount = 1;
+    bool written = false;
+    Run([&] { written = WriteTextFile("FABLE.LXO", "FABLE.LXO"); });
+    EXPECT_EQ(written, length == 246) << length;
+    EXPECT_EQ(ReadHost("FABLE.LXO").size(), length == 246 ? 257u : 3u) << length;
+  }
 }
 
 }  // namespace
