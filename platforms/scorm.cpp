@@ -71,7 +71,7 @@ int MakeScormPackage(int count, const char* const* args) {
     return 1;
   }
   std::string folder;
-  if (!LoadCommandExercise(args[0], folder)) return 1;
+  if (!LoadCommandExercise(args[0], folder) || RefuseExerciseWithoutGap()) return 1;
   return WriteCommandOutput(count == 2 ? args[1] : nullptr, folder, ".zip",
-                            BuildScormPackage(CommandExerciseTitle()));
+                            BuildScormPackage(CommandExerciseName()));
 }

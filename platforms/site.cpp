@@ -23,7 +23,8 @@ constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
 
 struct SitePage {
   std::string file;   // "fable.html"
-  std::string title;  // code page 437
+  std::string title;     // the page's heading, code page 437
+  std::string exercise;  // the exercise's file name
   std::string rules;  // UTF-8
   std::string bytes;
 };
@@ -77,8 +78,14 @@ std::string IndexPage(const std::vector<SitePage>& pages) {
     html += "<p>Aucun exercice.</p>\n";
   } else {
     html += "<ul>\n";
-    for (const SitePage& p : pages) {
-      html += "<li><a href=\"" + LinkTo(p.file) + "\">" + EscapedMarkup(Cp437ToUtf8(p.title)) + "</a>\n<p>" +
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const SitePage& p = pages[i];
+      // Two exercises of one text share its name: their files tell them apart.
+      const bool shared = (i > 0 && pages[i - 1].title == p.title) ||
+                          (i + 1 < pages.size() && pages[i + 1].title == p.title);
+      std::string label = Cp437ToUtf8(p.title);
+      if (shared) label += " (" + p.exercise + ")";
+      html += "<li><a href=\"" + LinkTo(p.file) + "\">" + EscapedMarkup(label) + "</a>\n<p>" +
               EscapedMarkup(p.rules) + "</p></li>\n";
     }
     html += "</ul>\n";
@@ -177,7 +184,7 @@ int MakeClassSite(int count, const char* const* args) {
   for (const std::string& name : names) {
     if (!IsExerciseName(name)) continue;
     std::string exerciseFolder;
-    if (!LoadCommandExercise(folder + name, exerciseFolder)) {
+    if (!LoadCommandExercise(folder + name, exerciseFolder) || RefuseExerciseWithoutGap()) {
       complete = false;
       continue;
     }
@@ -190,14 +197,16 @@ int MakeClassSite(int count, const char* const* args) {
       page.file = CommandExerciseStem() + "-" + ext + ".html";
     }
     files.insert(page.file);
-    page.title = CommandExerciseTitle();
+    page.title = CommandExerciseName();
+    page.exercise = name;
     page.rules = RulesInWords(ExerciseRules);
     page.bytes = BuildPupilsPage(page.title);
     pages.push_back(std::move(page));
   }
-  std::stable_sort(pages.begin(), pages.end(),
-                   [](const SitePage& a, const SitePage& b) { return a.title < b.title; });
-  pages.push_back({"index.html", "", "", IndexPage(pages)});
+  std::stable_sort(pages.begin(), pages.end(), [](const SitePage& a, const SitePage& b) {
+    return a.title != b.title ? a.title < b.title : a.exercise < b.exercise;
+  });
+  pages.push_back({"index.html", "", "", "", IndexPage(pages)});
 
   // Every content about to be written is listed first: a stop midway leaves
   // no file of ours that the next run would take for someone else's.

@@ -49,7 +49,7 @@
       const statement = R.statement(last.r, {
         name, title, key, homePage: location.href.split(/[?#]/)[0], date: last.date, completed: true,
       });
-      const file = R.fileName(title.split(/[ .]/)[0], name);
+      const file = R.fileName(title, name);
       const link = document.createElement('a');
       link.href = URL.createObjectURL(new Blob([JSON.stringify(statement, null, 2) + '\n'], { type: 'application/json' }));
       link.download = file;
@@ -59,8 +59,8 @@
       announce('Résultat enregistré : ' + file + '.');
     }
 
-    // Only "Imprimer" prints the results sheet; the browser's own printing
-    // gives the end screen as the pupil sees it, text included.
+    // Only "Imprimer" prints the sheet; the browser's own printing prints the
+    // page as it stands.
     $('imprimer').addEventListener('click', () => {
       fillSheet();
       window.print();
@@ -70,7 +70,8 @@
 
     // The end: the first one goes to the platform; the others stay on the page.
     function ended(r, now) {
-      last = { r, date: new Date(now) };
+      // The figures are the first try's, and so is their date.
+      last = { r, date: last ? last.date : new Date(now) };
       const told = $('transmission');
       told.hidden = !platform.active;
       if (!platform.active) return;

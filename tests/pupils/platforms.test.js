@@ -184,7 +184,7 @@ test('the package: imsmanifest.xml at the root, valid against the SCORM 1.2 sche
   assert.match(manifest, /adlcp:scormtype="sco"/);
   // The title is the page's heading.
   const heading = fs.readFileSync(path.join(into, 'index.html'), 'utf8').match(/<h1>([^<]*)<\/h1>/)[1];
-  assert.equal(heading, 'PAQUET.LXX (PAQUET.LXO)');
+  assert.equal(heading, 'Paquet');
   assert.equal((manifest.match(/<title>([^<]*)<\/title>/g) || []).length, 2);
   assert.ok(manifest.includes(`<title>${heading}</title>`));
 
@@ -273,8 +273,9 @@ test('in the SCORM runtime, découverte: played to the end, the score, status an
     await propose(frame, 'loup');
     await frame.locator('#abandonner').click();
     await frame.locator('#confirmer-oui').click();
-    // The end screen keeps the first try's figures; the platform, its result.
-    assert.equal((await figures(frame)).Score, '80 sur 100');
+    // The end screen, like the platform, keeps the first try's figures.
+    assert.deepEqual(await figures(frame), shown);
+    assert.match(await frame.locator('#essai').innerText(), /le 2e/);
     assert.match(await frame.locator('#transmission').innerText(), /premier essai/);
     await page.evaluate(() => document.getElementById('sco').remove());
     assert.equal((await calls(page)).length, END_CALLS.length);
@@ -369,7 +370,7 @@ test('no platform: the page as ever, no error, no request; the result file an xA
     assert.equal(statement.actor.account.homePage, url);
     assert.equal(statement.verb.id, 'http://adlnet.gov/expapi/verbs/answered');
     assert.match(statement.object.id, /^urn:lacunier:exercice:[0-9a-f]{8}$/);
-    assert.equal(statement.object.definition.name['fr-FR'], 'SEUL.LXX (SEUL.LXO)');
+    assert.equal(statement.object.definition.name['fr-FR'], 'Seul');
     assert.deepEqual(statement.result.score, { raw: 60, min: 0, max: 100, scaled: 0.6 });
     assert.equal(statement.result.completion, true);
     assert.equal(statement.result.duration, 'PT42S');
@@ -390,7 +391,7 @@ test('no platform: the page as ever, no error, no request; the result file an xA
     const pdf = path.join(dir, 'feuille.pdf');
     await page.pdf({ path: pdf, format: 'A4' });
     const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
-    for (const want of ['SEUL.LXX (SEUL.LXO)', 'Léa Martin', '5 janvier 2026', 'Score', '60 sur 100', 'Mots trouvés', '3 sur 4',
+    for (const want of ['Seul', 'Léa Martin', '5 janvier 2026', 'Score', '60 sur 100', 'Mots trouvés', '3 sur 4',
       'Propositions sans résultat', 'Consultations', 'Temps', '0:42']) {
       assert.ok(text.includes(want), `the sheet shows ${want}:\n${text}`);
     }
@@ -461,9 +462,12 @@ test('--site: a page per exercise and an index by title, its links followed; run
   ];
   for (const [name, rules] of made) writeExerciseFiles(folder, name, SHORT, SHORT_SHOWN, rules);
   fs.writeFileSync(path.join(folder, 'ABIME.LXX'), 'ABIME.LXO\r\n');
+  // Every word shown: nothing to find, no page.
+  writeExerciseFiles(folder, 'TOUT', ['Le chat.'], ['1:1:1', '1:1:2'], made[0][1]);
   const first = spawnSync(BINARY, ['--site', folder], { encoding: 'utf8' });
   assert.equal(first.status, 1, 'the damaged exercise is told');
   assert.match(first.stderr, /ABIME\.LXO" non trouvé/);
+  assert.match(first.stderr, /aucun mot à trouver/);
   const site = path.join(folder, 'site');
   assert.equal(first.stdout.trim(), path.join(site, 'index.html'));
   assert.deepEqual(fs.readdirSync(site).sort(), ['.lacunier-site', 'aigle.html', 'corbeau.html', 'index.html', 'renard.html']);
@@ -472,7 +476,7 @@ test('--site: a page per exercise and an index by title, its links followed; run
     const index = pathToFileURL(path.join(site, 'index.html')).href;
     await page.goto(index);
     const titles = await page.locator('li a').allTextContents();
-    assert.deepEqual(titles, ['AIGLE.LXX (AIGLE.LXO)', 'CORBEAU.LXX (CORBEAU.LXO)', 'RENARD.LXX (RENARD.LXO)']);
+    assert.deepEqual(titles, ['Aigle', 'Corbeau', 'Renard']);
     const words = await page.locator('li p').allTextContents();
     assert.equal(words[0], 'Mot placé ; écran vide ; groupes de lettres permis ; lecture du texte pendant 30 secondes ; 2 consultations de 5 secondes.');
     assert.equal(words[1], 'Découverte ; mots symbolisés, ponctuation présente ; mots entiers ; lecture du texte à volonté ; 1 consultation de 1 seconde.');
@@ -494,6 +498,7 @@ test('--site: a page per exercise and an index by title, its links followed; run
   fs.rmSync(path.join(folder, 'CORBEAU.LXX'));
   fs.appendFileSync(path.join(site, 'aigle.html'), '<!-- annoté -->');
   fs.rmSync(path.join(folder, 'ABIME.LXX'));
+  fs.rmSync(path.join(folder, 'TOUT.LXX'));
   writeExerciseFiles(folder, 'MOT', SHORT, SHORT_SHOWN, made[0][1]);
   const before = pages();
   const second = spawnSync(BINARY, ['--site', folder], { encoding: 'utf8' });
@@ -505,8 +510,8 @@ test('--site: a page per exercise and an index by title, its links followed; run
   assert.equal(after['aigle.html'], before['aigle.html']);
   assert.equal(after['corbeau.html'], undefined, 'the page of an exercise gone is removed');
   assert.equal(after['renard.html'], before['renard.html']);
-  assert.match(after['index.html'], /MOT\.LXX/);
-  assert.doesNotMatch(after['index.html'], /CORBEAU/);
+  assert.match(after['index.html'], /href="mot\.html">Mot</);
+  assert.doesNotMatch(after['index.html'], /Corbeau/);
 
   // A third run with nothing changed writes the same bytes and is content.
   fs.rmSync(path.join(site, 'mot.html'));
@@ -525,4 +530,35 @@ test('--site: a page per exercise and an index by title, its links followed; run
   delete kept['.lacunier-site'];
   delete third['.lacunier-site'];
   assert.deepEqual(kept, third);
+});
+
+test('outputs that are no file of ours are refused and left as they are: a pipe, a link in the site', (t) => {
+  if (!has(t, hasCommand('mkfifo'), 'mkfifo is needed')) return;
+  const folder = path.join(dir, 'refus');
+  fs.mkdirSync(folder, { recursive: true });
+  const exercise = writeExerciseFiles(folder, 'TUBE', SHORT, SHORT_SHOWN, code({ symbols: true, groups: false, reading: false, placed: false }));
+  const pipe = path.join(folder, 'tube.zip');
+  execFileSync('mkfifo', [pipe]);
+  const scorm = spawnSync(BINARY, ['--scorm', exercise], { encoding: 'utf8', timeout: 10000 });
+  assert.equal(scorm.status, 1);
+  assert.match(scorm.stderr, /impossible d'écrire/);
+  assert.ok(fs.lstatSync(pipe).isFIFO(), 'the pipe is still there');
+  const bilans = spawnSync(BINARY, ['--bilans', folder, pipe], { encoding: 'utf8', timeout: 10000 });
+  assert.equal(bilans.status, 1);
+  assert.ok(fs.lstatSync(pipe).isFIFO());
+  // Not read as a result either, nor waited on.
+  assert.match(bilans.stderr, /tube\.zip/);
+
+  // In the site: a link at a page's name, to the teacher's own file.
+  const site = path.join(folder, 'site');
+  fs.mkdirSync(site);
+  const own = path.join(dir, 'mon-fichier.html');
+  fs.writeFileSync(own, 'à moi');
+  fs.symlinkSync(own, path.join(site, 'tube.html'));
+  const run = spawnSync(BINARY, ['--site', folder], { encoding: 'utf8', timeout: 10000 });
+  assert.equal(run.status, 1);
+  assert.match(run.stderr, /tube\.html" n'a pas été écrit par LACUNIER/);
+  assert.ok(fs.lstatSync(path.join(site, 'tube.html')).isSymbolicLink());
+  assert.equal(fs.readFileSync(own, 'utf8'), 'à moi');
+  assert.ok(fs.existsSync(path.join(site, 'index.html')));
 });
