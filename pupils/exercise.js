@@ -57,12 +57,6 @@
     return { word: parts.length === 1 ? parts[0] : '', parts, typed: text.trim() !== '' };
   }
 
-  // The proposal as the pupil sees it repeated: folded, stand-ins put back as
-  // the text has them, no blank around it.
-  function clean(proposal) {
-    return readProposal(proposal, '').parts.join(' ');
-  }
-
   // data: {rules, separators, words, pages} as the page carries it.
   function createExercise(data) {
     const rules = data.rules;
@@ -346,7 +340,9 @@
         Array.isArray(s.found) && s.found.length === words.length &&
         ['proposals', 'misses', 'consultationsUsed', 'workStartedAt', 'tries', 'selected', 'foundCount']
           .every((k) => Number.isInteger(s[k])) &&
-        s.selected < words.length && s.foundCount === s.found.filter(Boolean).length;
+        s.selected < words.length && s.foundCount === s.found.filter(Boolean).length &&
+        ['phaseEndsAt', 'endedAt'].every((k) => s[k] === null || Number.isFinite(s[k])) &&
+        (s.firstTry === null || typeof s.firstTry === 'object');
       if (!fits) return false;
       for (const k of KEPT) ex[k] = s[k];
       ex.found = s.found.map(Boolean);
@@ -357,7 +353,7 @@
     return ex;
   }
 
-  const api = { createExercise, readProposal, clean, READING, WORK, CONSULTING, END };
+  const api = { createExercise, readProposal, READING, WORK, CONSULTING, END };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.LacunierExercise = api;
 })(this);

@@ -59,8 +59,8 @@
       announce('Résultat enregistré : ' + file + '.');
     }
 
-    // Only "Imprimer" prints the results sheet; the browser's own printing
-    // gives the end screen as the pupil sees it, text included.
+    // Only "Imprimer" prints the sheet; the browser's own printing prints the
+    // page as it stands.
     $('imprimer').addEventListener('click', () => {
       fillSheet();
       window.print();

@@ -204,6 +204,7 @@
   function choose(g, focusGap) {
     const before = ex.selected;
     if (!ex.select(g)) return false;
+    keep();
     drawGaps(before >= 0 && before !== g ? [before, g] : [g]);
     if (focusGap) gapParts[g][0].focus();
     else {
@@ -271,10 +272,7 @@
     const essai = $('essai');
     essai.hidden = !later;
     if (later) {
-      const t = ex.results(now);
-      essai.textContent = 'Cet essai (le ' + ex.tries + "e) : " + t.found + ' sur ' + t.total + ', ' +
-        plural(t.proposals, 'proposition', 'propositions') + ', ' + t.misses + ' sans résultat, ' + clock(t.seconds) +
-        '. Seul le premier essai compte.';
+      essai.textContent = W.laterTry(ex.tries, ex.results(now), clock);
     }
     return r;
   }

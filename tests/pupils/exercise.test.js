@@ -349,7 +349,8 @@ test('a snapshot taken up again: where the pupil was, consultations used still u
   // A snapshot of another exercise, or a damaged one, is not taken up.
   const other = started(['chat', 'chien'], rules, 0);
   const damaged = { ...kept, revealed: ['1111', '11', '00'] };
-  for (const bad of [null, 'texte', {}, { ...kept, phase: 'ailleurs' }, damaged, { ...kept, foundCount: 3 }]) {
+  for (const bad of [null, 'texte', {}, { ...kept, phase: 'ailleurs' }, damaged, { ...kept, foundCount: 3 },
+    { ...kept, phaseEndsAt: 'demain' }]) {
     const fresh = started(['chat', 'chien', 'le'], rules, 0);
     assert.equal(fresh.restore(bad), false);
     assert.equal(fresh.proposals, 0);

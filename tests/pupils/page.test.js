@@ -438,6 +438,14 @@ test('mot placé on an empty screen: the first gap chosen and plain to see, the 
     assert.match(await page.locator('#texte').getAttribute('aria-label'), /^Texte de l'exercice/);
     assert.equal(await page.locator('h1').innerText(), 'Placelon');
     assert.equal(await page.title(), 'Placelon');
+    // Another gap chosen by a tap, then a reload: that gap is still chosen, and in view.
+    page.on('dialog', (d) => d.accept().catch(() => {}));
+    await gaps.nth(3).tap();
+    await page.reload();
+    assert.equal(await gaps.nth(3).getAttribute('class'), 'trou choisi');
+    assert.equal((await gapTexts(page))[1], 'a');
+    assert.ok(await clearInView(gaps.nth(3)), 'the chosen gap is in view after the reload');
+    assert.match(await page.locator('#retour').innerText(), /Exercice repris/);
   });
 });
 
