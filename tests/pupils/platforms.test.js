@@ -204,6 +204,13 @@ test('the package: imsmanifest.xml at the root, valid against the SCORM 1.2 sche
     fs.writeFileSync(spoilt, manifest.replace(from, to));
     assert.notEqual(check(spoilt).status, 0, `${from} -> ${to}`);
   }
+  // The errors of --page: an exercise not there, a name LACUNIER cannot have.
+  for (const bad of [path.join(dir, 'ABSENT.LXX'), path.join(dir, 'beaucoup-trop-long.LXX')]) {
+    const run = spawnSync(BINARY, ['--scorm', bad], { encoding: 'utf8' });
+    assert.equal(run.status, 1, bad);
+    assert.match(run.stderr, /^lacunier : /);
+    assert.equal(run.stdout, '');
+  }
   // The same exercise gives the same bytes.
   const again = fs.readFileSync(zip);
   lacunier('--scorm', path.join(dir, 'PAQUET.LXX'));
@@ -461,6 +468,9 @@ test('--site: a page per exercise and an index by title, its links followed; run
     ['CORBEAU', code({ symbols: true, groups: false, reading: true, tens: 0, consultations: 1, seconds: 1, placed: false })],
   ];
   for (const [name, rules] of made) writeExerciseFiles(folder, name, SHORT, SHORT_SHOWN, rules);
+  // A second exercise on Renard's text: the same name, told apart by its file.
+  fs.writeFileSync(path.join(folder, 'RENARD2.LXX'),
+    Buffer.concat([Buffer.from('RENARD.LXO'), Buffer.from([0x9c]), Buffer.from(made[1][1] + '\r\n')]));
   fs.writeFileSync(path.join(folder, 'ABIME.LXX'), 'ABIME.LXO\r\n');
   // Every word shown: nothing to find, no page.
   writeExerciseFiles(folder, 'TOUT', ['Le chat.'], ['1:1:1', '1:1:2'], made[0][1]);
@@ -470,20 +480,20 @@ test('--site: a page per exercise and an index by title, its links followed; run
   assert.match(first.stderr, /aucun mot à trouver/);
   const site = path.join(folder, 'site');
   assert.equal(first.stdout.trim(), path.join(site, 'index.html'));
-  assert.deepEqual(fs.readdirSync(site).sort(), ['.lacunier-site', 'aigle.html', 'corbeau.html', 'index.html', 'renard.html']);
+  assert.deepEqual(fs.readdirSync(site).sort(), ['.lacunier-site', 'aigle.html', 'corbeau.html', 'index.html', 'renard.html', 'renard2.html']);
 
   await withPage(t, { width: 1280, height: 900 }, async (page, requests) => {
     const index = pathToFileURL(path.join(site, 'index.html')).href;
     await page.goto(index);
     const titles = await page.locator('li a').allTextContents();
-    assert.deepEqual(titles, ['Aigle', 'Corbeau', 'Renard']);
+    assert.deepEqual(titles, ['Aigle', 'Corbeau', 'Renard (RENARD.LXX)', 'Renard (RENARD2.LXX)']);
     const words = await page.locator('li p').allTextContents();
     assert.equal(words[0], 'Mot placé ; écran vide ; groupes de lettres permis ; lecture du texte pendant 30 secondes ; 2 consultations de 5 secondes.');
     assert.equal(words[1], 'Découverte ; mots symbolisés, ponctuation présente ; mots entiers ; lecture du texte à volonté ; 1 consultation de 1 seconde.');
     assert.equal(words[2], 'Découverte ; mots symbolisés, ponctuation présente ; mots entiers ; pas de consultation.');
     for (const title of titles) {
       await page.locator('li a', { hasText: title }).click();
-      assert.equal(await page.locator('main h1').innerText(), title);
+      assert.equal(await page.locator('main h1').innerText(), title.replace(/ \(.*/, ''));
       assert.equal(await page.locator('#etat').isVisible(), true, 'the page plays');
       await page.goBack();
     }
