@@ -67,8 +67,17 @@ struct Options {
   bool verbose = false;
   bool trace = false;  // every key's bytes on stderr
   std::string valgrind;  // instructions per key under callgrind instead
+  std::string strace;    // system calls per key under strace instead
+  bool heavy = false;    // the typing-heavy session alone
+  std::vector<int> runsPerPacing;  // --runs 5,3: runs at each pace
 };
 Options gOptions;
+
+// The runs at the k-th pace.
+int RunsAt(std::size_t k) {
+  if (gOptions.runsPerPacing.empty()) return gOptions.runs;
+  return gOptions.runsPerPacing[std::min(k, gOptions.runsPerPacing.size() - 1)];
+}
 
 // ---- The terminal ------------------------------------------------------------------
 
@@ -342,6 +351,37 @@ Session EditingSession() {
   return s;
 }
 
+// The fable's first four lines, a typo put right at once with Backspace.
+void FableOpening(Session& s) {
+  s.Line(U"Un corbeau, perché sur un arbre, tenait en son bec un fromage.");
+  s.Type(U"Le renard, attiré par l'odue").Keys("Backspace", VTERM_KEY_BACKSPACE, 2);
+  s.Line(U"eur, lui tint à peu près ce langage :");
+  s.Line(U"Hé ! bonjour, monsieur du Corbeau. Que vous êtes joli !");
+  s.Line(U"Que vous me semblez beau ! Sans mentir, si votre ramage");
+}
+
+// "joli", up lines above, becomes "beau"; back to the end of the text.
+void JoliBecomesBeau(Session& s, int up) {
+  s.Keys("Up", VTERM_KEY_UP, up).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 2);
+  s.Keys("Backspace", VTERM_KEY_BACKSPACE, 4).Type(U"beau");
+  s.Keys("Down", VTERM_KEY_DOWN, up).Keys("End", VTERM_KEY_END, 1);
+}
+
+// The rest after "se rapporte ...": a typo, and the doubled "le" three lines
+// up taken out with Del.
+void FableClosing(Session& s) {
+  s.Type(U"de ces bois. A ces mots le corbeau ne se snet").Keys("Backspace", VTERM_KEY_BACKSPACE, 3);
+  s.Line(U"ent pas de joie ;");
+  s.Line(U"et pour montrer sa belle voix, il ouvre un large bec,");
+  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 19);
+  s.Keys("Del", VTERM_KEY_DEL, 3);
+  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Line(U"laisse tomber sa proie. Le renard s'en saisit, et dit :");
+  s.Type(U"Mon bon monsieur, sachez que");
+}
+
+constexpr std::u32string_view kFableFifthLine = U"se rapporte à votre plumage, vous êtes le le phénix des hôtes";
+
 // A teacher typing a passage into the text: 500 characters in lines of about
 // 60, accents included, with what a typist does on the way: a typo put right
 // at once with Backspace, a word changed two lines up, a doubled word taken
@@ -350,25 +390,43 @@ Session TypingSession() {
   Session s{"typing", {}};
   s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 2).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
   s.Keys("Enter", VTERM_KEY_ENTER, 1);
-  s.Line(U"Un corbeau, perché sur un arbre, tenait en son bec un fromage.");
-  s.Type(U"Le renard, attiré par l'odue").Keys("Backspace", VTERM_KEY_BACKSPACE, 2);
-  s.Line(U"eur, lui tint à peu près ce langage :");
-  s.Line(U"Hé ! bonjour, monsieur du Corbeau. Que vous êtes joli !");
-  s.Line(U"Que vous me semblez beau ! Sans mentir, si votre ramage");
-  s.Line(U"se rapporte à votre plumage, vous êtes le le phénix des hôtes");
-  // "joli" three lines up becomes "beau".
-  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 2);
-  s.Keys("Backspace", VTERM_KEY_BACKSPACE, 4).Type(U"beau");
-  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
-  s.Type(U"de ces bois. A ces mots le corbeau ne se snet").Keys("Backspace", VTERM_KEY_BACKSPACE, 3);
-  s.Line(U"ent pas de joie ;");
-  s.Line(U"et pour montrer sa belle voix, il ouvre un large bec,");
-  // The doubled "le" three lines up.
-  s.Keys("Up", VTERM_KEY_UP, 3).Keys("End", VTERM_KEY_END, 1).Keys("Left", VTERM_KEY_LEFT, 19);
-  s.Keys("Del", VTERM_KEY_DEL, 3);
-  s.Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
-  s.Line(U"laisse tomber sa proie. Le renard s'en saisit, et dit :");
-  s.Type(U"Mon bon monsieur, sachez que");
+  FableOpening(s);
+  s.Line(kFableFifthLine);
+  JoliBecomesBeau(s, 3);
+  FableClosing(s);
+  return s;
+}
+
+// The typing-heavy session of 690 keys: the fable's 500 characters typed in
+// two places (page 3, then page 5), with the typist's corrections
+// (Backspace, a word changed, a doubled word taken out with Del), and the
+// moves of someone finding the second place and looking the text over:
+// PgDn and PgUp, the arrows, End and Home, Ctrl+End and Ctrl+Home.
+Session HeavySession() {
+  Session s{"typing-heavy", {}};
+  s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 2).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Keys("Enter", VTERM_KEY_ENTER, 1);
+  FableOpening(s);
+  JoliBecomesBeau(s, 2);
+  // To the second place, by way of the text's start and end.
+  s.Keys("PgUp", VTERM_KEY_PAGEUP, 2).Keys("Ctrl+Home", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL);
+  s.Keys("Down", VTERM_KEY_DOWN, 4).Keys("End", VTERM_KEY_END, 1).Keys("Home", VTERM_KEY_HOME, 1);
+  s.Keys("Ctrl+End", VTERM_KEY_END, 1, VTERM_MOD_CTRL).Keys("Ctrl+Home", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL);
+  s.Keys("PgDn", VTERM_KEY_PAGEDOWN, 4).Keys("Down", VTERM_KEY_DOWN, 3).Keys("End", VTERM_KEY_END, 1);
+  s.Keys("Enter", VTERM_KEY_ENTER, 1);
+  s.Line(kFableFifthLine);
+  FableClosing(s);
+  // The passage read over: up through it and back, line by line.
+  for (int i = 0; i < 6; ++i) s.Keys("Up", VTERM_KEY_UP, 1).Keys("Home", VTERM_KEY_HOME, 1).Keys("End", VTERM_KEY_END, 1);
+  s.Keys("Down", VTERM_KEY_DOWN, 6).Keys("Right", VTERM_KEY_RIGHT, 10).Keys("Left", VTERM_KEY_LEFT, 10);
+  s.Keys("PgUp", VTERM_KEY_PAGEUP, 2).Keys("PgDn", VTERM_KEY_PAGEDOWN, 2);
+  s.Keys("Ctrl+End", VTERM_KEY_END, 1, VTERM_MOD_CTRL);
+  s.Keys("Left", VTERM_KEY_LEFT, 15).Keys("Right", VTERM_KEY_RIGHT, 15);
+  s.Keys("Up", VTERM_KEY_UP, 5).Keys("Down", VTERM_KEY_DOWN, 5);
+  for (int i = 0; i < 4; ++i) s.Keys("Home", VTERM_KEY_HOME, 1).Keys("End", VTERM_KEY_END, 1);
+  s.Keys("PgUp", VTERM_KEY_PAGEUP, 2).Keys("PgDn", VTERM_KEY_PAGEDOWN, 2);
+  s.Keys("Ctrl+Home", VTERM_KEY_HOME, 1, VTERM_MOD_CTRL).Keys("Ctrl+End", VTERM_KEY_END, 1, VTERM_MOD_CTRL);
+  s.Keys("Up", VTERM_KEY_UP, 2).Keys("Down", VTERM_KEY_DOWN, 2).Keys("Home", VTERM_KEY_HOME, 1);
   return s;
 }
 
@@ -412,6 +470,7 @@ struct Figures {
   int editKeys = 0;
   double editBytes = 0, editCpuMs = 0, editWallMs = 0;
   double totalBytes = 0, totalCpuMs = 0, maxRssKb = 0;
+  double saveCpuMs = kNone;  // from the first key of saving to the exit
   std::vector<std::pair<std::string, KindFigures>> kinds;  // in order of first use
   std::vector<std::string> probes;                         // the bytes of each, or none
 };
@@ -617,11 +676,14 @@ bool RunOnce(const Program& p, const Session& session, int pacingMs, Extras extr
       std::fprintf(stderr, "warning: lacunier rang at %d of %d keys \"%s\"\n", k.bells, k.keys, kind.c_str());
   if (extras.probes && !MeasureProbes(t, f)) return Fail(f, t, "no Up scrolled the text");
 
+  t.WaitQuiet(NowMs(), gOptions.quietMs);
+  const double cpuBeforeSave = t.CpuMs();
   if (!p.saveAndQuit(t)) return Fail(f, t, "saving and quitting failed");
   rusage u{};
   if (!t.Finish(u)) return Fail(f, t, "the program did not end cleanly");
   f.totalBytes = static_cast<double>(t.bytes());
   f.totalCpuMs = (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+  f.saveCpuMs = f.totalCpuMs - cpuBeforeSave;
   f.maxRssKb = static_cast<double>(u.ru_maxrss);
   f.ok = true;
   return true;
@@ -844,7 +906,9 @@ bool CostOnce(const Program& p, const std::string& valgrind, CostFigures& f) {
     if (!Settle(t, cpu0)) return false;
     std::string out = t.TakeCaptured();
     double n = run.Dump(t);
-    if (gOptions.trace) std::fprintf(stderr, "%s %s: %.0f, %zu: %s\n", p.name.c_str(), kind.c_str(), n, out.size(), Escaped(out).c_str());
+    if (gOptions.trace)
+      std::fprintf(stderr, "%s %s (dump %d): %.0f, %zu: %s\n", p.name.c_str(), kind.c_str(), run.dumps, n, out.size(),
+                   Escaped(out).c_str());
     if (!kind.empty()) f.keys.push_back({kind, n, out.size()});
     return true;
   };
@@ -884,6 +948,7 @@ bool CostOnce(const Program& p, const std::string& valgrind, CostFigures& f) {
     if (!Settle(t, cpu0)) return fail("an Up was not answered");
     std::string out = t.TakeCaptured();
     double n = run.Dump(t);
+    if (gOptions.trace) std::fprintf(stderr, "%s Up (dump %d): %.0f, %zu: %s\n", p.name.c_str(), run.dumps, n, out.size(), Escaped(out).c_str());
     if (ScrolledDown(before, t.ScreenText())) {
       f.keys.push_back({"Up that scrolls", n, out.size()});
       ++scrolls;
@@ -1163,6 +1228,88 @@ void Report(const std::vector<Column>& columns, const Column& exercise, const Se
   }
 }
 
+// The typing-heavy session's table: the figures the keystroke is judged by.
+void HeavyReport(const std::vector<Column>& columns, const Session& heavy) {
+  std::vector<std::string> all;
+  for (int p : gOptions.pacingsMs) all.push_back(RunsKey(heavy, p));
+  std::string runs;
+  for (std::size_t k = 0; k < gOptions.pacingsMs.size(); ++k) {
+    if (k) runs += ", ";
+    runs += std::to_string(RunsAt(k)) + " at " + std::to_string(gOptions.pacingsMs[k]) + " ms";
+  }
+  std::printf("### Typing-heavy session (%zu keys, %d characters typed): median (lowest–highest) of the runs (%s)\n\n",
+              heavy.strokes.size(), heavy.Count("letter"), runs.c_str());
+  PrintHeader(columns, "figure", true);
+  auto cpuPerKey = [](const Figures& f) { return f.editKeys ? f.editCpuMs / f.editKeys : kNone; };
+  for (int p : gOptions.pacingsMs)
+    PrintRow(columns, "CPU ms per keystroke, a key every " + std::to_string(p) + " ms", {RunsKey(heavy, p)}, "%.3f",
+             cpuPerKey);
+  PrintRow(columns, "bytes per keystroke", all, "%.1f",
+           [](const Figures& f) { return f.editKeys ? f.editBytes / f.editKeys : kNone; });
+  PrintRow(columns, "CPU ms from start to the document on the screen", all, "%.2f",
+           [](const Figures& f) { return f.readyCpuMs; });
+  PrintRow(columns, "CPU ms to save and quit", all, "%.2f", [](const Figures& f) { return f.saveCpuMs; });
+  for (int p : gOptions.pacingsMs)
+    PrintRow(columns, "CPU ms, whole run (start to exit), " + std::to_string(p) + " ms", {RunsKey(heavy, p)}, "%.1f",
+             [](const Figures& f) { return f.totalCpuMs; });
+  PrintRow(columns, "peak resident memory, KB (ru_maxrss)", all, "%.0f", [](const Figures& f) { return f.maxRssKb; });
+  PrintRow(columns, "wake-ups in " + std::to_string(gOptions.waitSeconds) + " s of waiting for a key", all, "%.0f",
+           [](const Figures& f) { return f.wakeups; });
+  std::printf("\n### Typing-heavy session by kind of key: %s\n\n", KindCells().c_str());
+  PrintKinds(columns, heavy);
+}
+
+// ---- System calls per key (strace) -------------------------------------------
+
+// The calls of each kind strace counted (-c -U name,calls).
+std::map<std::string, double> StraceCounts(const std::string& file) {
+  std::map<std::string, double> calls;
+  std::ifstream f(file);
+  for (std::string name, count; f >> name >> count;)
+    if (!count.empty() && std::isdigit(static_cast<unsigned char>(count[0]))) calls[name] += std::atof(count.c_str());
+  return calls;
+}
+
+// Each program on the typing-heavy session at the first pace, and on one
+// letter (started, the document shown, the letter, saved and quit), under
+// strace: the difference, per key, is what a key costs in system calls.
+int StraceReport(const std::vector<Program>& programs, const Session& heavy) {
+  const char* const kCalls[] = {"read", "write", "poll", "ppoll", "pselect6", "select", "ioctl"};
+  std::printf("### System calls per key (strace), typing-heavy session (%zu keys) less a run of one letter, a key every %d ms\n\n",
+              heavy.strokes.size(), gOptions.pacingsMs.front());
+  std::printf("| program |");
+  for (const char* c : kCalls) std::printf(" %s |", c);
+  std::printf("\n|---|");
+  for (std::size_t k = 0; k < std::size(kCalls); ++k) std::printf("---|");
+  std::printf("\n");
+  // One letter, so that there is something to save.
+  Session none{"one letter", {}};
+  none.Type(U"x");
+  for (const auto& p : programs) {
+    std::map<std::string, double> counted[2];
+    for (int k = 0; k < 2; ++k) {
+      std::string dir = PrepareFolder();
+      if (dir.empty()) return 1;
+      Program traced = p;
+      traced.argv = {gOptions.strace, "-qq", "-c", "-U", "name,calls", "-o", dir + "/strace.txt"};
+      traced.argv.insert(traced.argv.end(), p.argv.begin(), p.argv.end());
+      Figures f;
+      std::fprintf(stderr, "%s under strace, %s\n", p.name.c_str(), k ? "one letter" : "typing-heavy session");
+      if (!RunOnce(traced, k ? none : heavy, gOptions.pacingsMs.front(), {}, dir, f)) {
+        std::fprintf(stderr, "%s under strace: %s\n", p.name.c_str(), f.error.c_str());
+        return 1;
+      }
+      counted[k] = StraceCounts(dir + "/strace.txt");
+      std::filesystem::remove_all(dir);
+    }
+    std::printf("| %s |", p.name.c_str());
+    for (const char* c : kCalls)
+      std::printf(" %.2f |", (counted[0][c] - counted[1][c]) / static_cast<double>(heavy.strokes.size() - 1));
+    std::printf("\n");
+  }
+  return 0;
+}
+
 std::vector<int> ParsePacings(const std::string& text) {
   std::vector<int> v;
   for (std::size_t at = 0; at < text.size();) {
@@ -1187,7 +1334,12 @@ bool ParseArgs(int argc, char** argv) {
     if (a == "--lacunier") gOptions.lacunier = path();
     else if (a == "--nano") gOptions.nano = path();
     else if (a == "--vim") gOptions.vim = path();
-    else if (a == "--runs") gOptions.runs = std::max(1, std::atoi(value().c_str()));
+    else if (a == "--runs") {
+      gOptions.runsPerPacing = ParsePacings(value());
+      gOptions.runs = gOptions.runsPerPacing.empty() ? 1 : *std::max_element(gOptions.runsPerPacing.begin(), gOptions.runsPerPacing.end());
+    }
+    else if (a == "--session") gOptions.heavy = value() == "typing-heavy";
+    else if (a == "--strace") gOptions.strace = path();
     else if (a == "--pacing") gOptions.pacingsMs = ParsePacings(value());
     else if (a == "--quiet") gOptions.quietMs = std::max(1, std::atoi(value().c_str()));
     else if (a == "--wait") gOptions.waitSeconds = std::max(1, std::atoi(value().c_str()));
@@ -1205,7 +1357,8 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --lacunier PATH [--nano PATH] [--vim PATH] [--runs N] [--pacing MS[,MS...]] "
-                 "[--quiet MS] [--wait S] [--verbose] [--trace] [--callgrind VALGRIND]\n",
+                 "[--quiet MS] [--wait S] [--verbose] [--trace] [--session typing-heavy] [--callgrind VALGRIND] "
+                 "[--strace STRACE]\n",
                  argv[0]);
     return 2;
   }
@@ -1213,6 +1366,8 @@ int main(int argc, char** argv) {
   if (!gOptions.nano.empty()) programs.push_back(Nano(gOptions.nano));
   if (!gOptions.vim.empty()) programs.push_back(Vim(gOptions.vim));
   if (!gOptions.valgrind.empty()) return CostReport(programs, gOptions.valgrind);
+  const Session heavy = HeavySession();
+  if (!gOptions.strace.empty()) return StraceReport(programs, heavy);
   const Program exercise = Lacunier(gOptions.lacunier, false);
   const Session typing = TypingSession(), editing = EditingSession(), marking = ExerciseSession();
 
@@ -1238,6 +1393,21 @@ int main(int argc, char** argv) {
     }
     column.runs[RunsKey(s, pacing)].push_back(f);
   };
+  if (gOptions.heavy) {
+    for (int run = 0; run < gOptions.runs; ++run) {
+      for (std::size_t k = 0; k < gOptions.pacingsMs.size(); ++k) {
+        if (run >= RunsAt(k)) continue;
+        Extras extras;
+        extras.wait = run == 0 && k + 1 == gOptions.pacingsMs.size();
+        for (std::size_t i = 0; i < programs.size(); ++i)
+          one(programs[i], heavy, gOptions.pacingsMs[k], extras, columns[i], run);
+      }
+    }
+    for (const auto& c : columns)
+      if (c.runs.empty()) return 1;
+    HeavyReport(columns, heavy);
+    return failures == 0 ? 0 : 1;
+  }
   for (int run = 0; run < gOptions.runs; ++run) {
     // The programs take turns, so that the machine's mood is shared.
     for (int pacing : gOptions.pacingsMs) {

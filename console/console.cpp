@@ -300,11 +300,8 @@ void WriteLine(std::string_view s) {
 std::string ReadConsoleLine(std::size_t max) {
   std::string line;
   for (;;) {
-    uint8_t k = ReadKey();
-    if (k == 0) {
-      ReadKey();  // an extended key has no place in a line
-      continue;
-    }
+    const uint8_t k = ReadWholeKey();
+    if (k == 0) continue;  // an extended key has no place in a line
     if (k == '\r') break;
     if (k == 8) {
       if (!line.empty()) {
@@ -373,6 +370,12 @@ uint8_t ReadKey() {
     gPendingShift = k.shift;
   }
   return k.ch;
+}
+
+uint8_t ReadWholeKey() {
+  const uint8_t k = ReadKey();
+  if (k == 0) ReadKey();
+  return k;
 }
 
 uint8_t ShiftState() {

@@ -85,6 +85,10 @@ bool KeyWaiting();
 // One character code, waiting if needed; an extended key gives 0 and then,
 // at the next call, its scan code.
 uint8_t ReadKey();
+// One key whole: its character, or 0 for an extended key, whose scan code is
+// read with it. A key that only answers (a message, a question) does nothing
+// else: its scan code never reaches the next reader as a character.
+uint8_t ReadWholeKey();
 // The BIOS shift flags that belong to the key about to be read: bit 0 right
 // Shift, bit 1 left Shift, bit 2 Ctrl, bit 3 Alt. 0 when no key is waiting.
 uint8_t ShiftState();

@@ -455,17 +455,19 @@ namespace {
 // Makes sure unread bytes are buffered unless the file is at its end.
 void FillBuffer(TextFileState& s) {
   if (s.pos < s.buffer.size() || s.eof) return;
-  s.buffer.resize(kIoChunk);
   s.pos = 0;
+  // Read into a chunk of its own and kept as long as it is: a buffer made
+  // 64 KB long first would be cleared each time for a file of a few.
+  static char chunk[kIoChunk];
   for (;;) {
-    ssize_t n = read(s.fd, s.buffer.data(), s.buffer.size());
+    ssize_t n = read(s.fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n < 0) s.error = kDosReadFault;
       s.eof = true;
       n = 0;
     }
-    s.buffer.resize(static_cast<std::size_t>(n));
+    s.buffer.assign(chunk, static_cast<std::size_t>(n));
     return;
   }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The refusal of an output that exists and is no regular file: a pipe, a
 // device, a socket, a folder, or a link to none of them (a dangling one
@@ -23,3 +24,24 @@ std::string HostWriteTarget(const std::string& hostPath);
 
 // True when hostPath names a directory.
 bool IsHostDirectory(const std::string& hostPath);
+
+// The names of the regular files in hostDir (not its folders, devices or
+// pipes), sorted. False when the folder cannot be read.
+bool ListHostFiles(const std::string& hostDir, std::vector<std::string>& names);
+
+// Reads the regular file at hostPath whole, when it holds at most maxBytes;
+// a link, a pipe or a device is not opened as one. kDosOk or a DOS error
+// code (kDosAccessDenied for what is not a regular file or is too long).
+int ReadHostFile(const std::string& hostPath, std::string& bytes, std::size_t maxBytes);
+
+// Removes the regular file at hostPath, never anything else. kDosOk or a
+// DOS error code.
+int RemoveHostFile(const std::string& hostPath);
+
+// Makes the folder hostPath unless it is one already. kDosOk or a DOS error
+// code.
+int MakeHostFolder(const std::string& hostPath);
+
+// True when something (a file, a folder, a link, even a broken one) is at
+// hostPath.
+bool HostPathExists(const std::string& hostPath);

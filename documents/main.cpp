@@ -7,6 +7,9 @@
 #include "console/dos.h"
 #include "console/terminal/terminal.h"
 #include "documents/mainloop.h"
+#include "platforms/bilans.h"
+#include "platforms/scorm.h"
+#include "platforms/site.h"
 #include "platforms/platformcommand.h"
 #include "pupils/pagecommand.h"
 #include "version.h"
@@ -17,6 +20,9 @@ namespace {
 const char kHelp[] =
     "Usage : lacunier [c] [h]\n"
     "        lacunier --page EXERCICE [SORTIE]\n"
+    "        lacunier --scorm EXERCICE [SORTIE]\n"
+    "        lacunier --site DOSSIER [SORTIE]\n"
+    "        lacunier --bilans DOSSIER [SORTIE]\n"
     "        lacunier --moodle EXERCICE [SORTIE]\n"
     "        lacunier --h5p EXERCICE [SORTIE]\n"
     "\n"
@@ -28,6 +34,18 @@ const char kHelp[] =
     "  --page EXERCICE [SORTIE]\n"
     "             écrit la page web de l'exercice pour les élèves (par défaut\n"
     "             à côté de l'exercice, FABLE.LXX donne fable.html)\n"
+    "  --scorm EXERCICE [SORTIE]\n"
+    "             écrit l'exercice en paquet SCORM 1.2 pour la plateforme de\n"
+    "             l'établissement (Moodle) : la note sur 100 et le temps de\n"
+    "             chaque élève y sont transmis (par défaut fable.zip)\n"
+    "  --site DOSSIER [SORTIE]\n"
+    "             écrit la page de chaque exercice du dossier et leur liste,\n"
+    "             index.html (par défaut dans DOSSIER/site) ; relancé, il met\n"
+    "             le site à jour sans toucher aux fichiers qu'il n'a pas écrits\n"
+    "  --bilans DOSSIER [SORTIE]\n"
+    "             rassemble les résultats enregistrés par les élèves (fichiers\n"
+    "             .json) en un tableau pour le tableur (par défaut\n"
+    "             DOSSIER/bilans.csv)\n"
     "  --moodle EXERCICE [SORTIE]\n"
     "             écrit l'exercice en questions Moodle (XML, fable.xml) à importer\n"
     "             dans la banque de questions\n"
@@ -57,6 +75,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[i], "--page") == 0) return MakePupilsPage(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--scorm") == 0) return MakeScormPackage(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--site") == 0) return MakeClassSite(argc - i - 1, argv + i + 1);
+    if (std::strcmp(argv[i], "--bilans") == 0) return MakeClassResults(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--moodle") == 0) return MakeMoodleQuiz(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--h5p") == 0) return MakeH5pPackage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {

@@ -93,8 +93,16 @@ bool ResolveName(Str255& chosen) {
     // A new document from a bare name is named with ".LXD".
     if (IsNewText) chosen = typed.view() + ".LXD";
   }
-  return !IsNewText ||
-         AskYesNo(Cp437("Créer nouveau texte : ") + typed.view() + " O/N ?");
+  if (!IsNewText) return true;
+  // The question keeps to its row, from column 2 to 79 (a character in the
+  // last cell would scroll the screen): a longer name shows its end, which
+  // holds its extension.
+  constexpr std::size_t kShownName = 78 - 22 - 6;
+  const std::string_view shown = typed.view();
+  return AskYesNo(Cp437("Créer nouveau texte : ") +
+                  (shown.size() <= kShownName ? std::string(shown)
+                                              : "..." + std::string(shown.substr(shown.size() - (kShownName - 3)))) +
+                  " O/N ?");
 }
 
 // Gives the document the folder of the chosen name (a typed folder counts
@@ -104,7 +112,9 @@ bool ResolveName(Str255& chosen) {
 // been told).
 bool PlaceDocument(const Str255& chosen) {
   PathParts parts = SplitPath(ExpandPath(ChosenPath(chosen)));
-  OpenName = parts.name + parts.ext;
+  // A new text gets the 8.3 form of the name it was asked for, the name its
+  // file will have (a longer one would be cut here, its extension first).
+  OpenName = IsNewText ? To83Name(parts.name + parts.ext) : parts.name + parts.ext;
   if (OpenName.empty() || parts.dir.size() > Str255::kMax) {
     ShowMessage(kMessageNotFound);
     return false;
@@ -253,12 +263,9 @@ bool AskYesNo(std::string_view prompt) {
   WriteText(prompt);
   char answer = 0;
   while (answer != 'O' && answer != 'N') {
-    uint8_t k = ReadKey();
-    // An extended key's scan code is no answer (End is 79, "O").
-    if (k == 0) {
-      ReadKey();
-      continue;
-    }
+    // An extended key is no answer, nor its scan code (End is 79, "O").
+    const uint8_t k = ReadWholeKey();
+    if (k == 0) continue;
     answer = static_cast<char>(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
   }
   GoTo(1, 25);

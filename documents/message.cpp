@@ -26,7 +26,7 @@ void WriteFileMessage(std::string_view what) {
 MessageReceiver ReceiveMessage = nullptr;
 
 void AwaitKeyAfterMessage(int kind) {
-  if (ReceiveMessage == nullptr && ReadKey() == 27 && EscapeStops(kind)) StopProgram();
+  if (ReceiveMessage == nullptr && ReadWholeKey() == 27 && EscapeStops(kind)) StopProgram();
 }
 
 bool EscapeStops(int kind) {
@@ -67,10 +67,10 @@ void ShowMessage(int kind) {
   SetTextColour(15);
   while (!KeyWaiting() && !LeftButtonDown()) {
   }
-  // A click never stops the program; of a key only its first character is
-  // taken, so an extended key (0 first) is never ESC.
+  // A click never stops the program. A key is taken whole, so an extended
+  // key is never ESC and its scan code is not left for the screen below.
   if (KeyWaiting()) {
-    if (ReadKey() == 27 && EscapeStops(kind)) StopProgram();
+    if (ReadWholeKey() == 27 && EscapeStops(kind)) StopProgram();
     return;
   }
   // The click is over only when the button is up: the next screen must not

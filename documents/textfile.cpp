@@ -85,6 +85,8 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
 }
 
 bool WriteTextFile(std::string_view path, std::string_view key) {
+  // A first line that would not fit behind the name is refused, never cut.
+  if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
   int lines = std::max(TextStore.LineCount, 1);
@@ -155,11 +157,22 @@ void NextToken(Str255& line, Str255& token) {
   line.erase(0, k);
 }
 
+// A line of the pages before the one read: only read, as nothing of it is
+// kept.
+static bool SkipTextLine() {
+  std::string raw;
+  if (FileReadLine(DocumentFile, raw, 255) != kDosOk) {
+    ShowMessage(kMessageUnreadable);
+    return false;
+  }
+  return true;
+}
+
 bool ReadPage(int page) {
   Str255 line;
   bool failed = false;
   for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
-    if (!ReadTextLine(line, false)) return false;
+    if (!SkipTextLine()) return false;
   for (int l = 1; l <= kPageLines && DocumentLinesLeft(failed); ++l) {
     if (!ReadTextLine(line, page == 1 && l == 1)) return false;
     int count = 0;

@@ -194,9 +194,10 @@ StoredSize MeasureStoredText(std::string_view text, std::string_view marks) {
 
 namespace {
 
-// Cuts the edit buffer into lines of at most width characters; false when
-// 150 lines were not enough and text was left over.
-bool SplitAtWidth(int width) {
+// Cuts the edit buffer into lines of at most width characters, the first
+// of at most firstWidth; false when 150 lines were not enough and text was
+// left over.
+bool SplitAtWidth(int width, int firstWidth) {
   int i = 0;
   bool restart = true;
   for (;;) {
@@ -208,7 +209,7 @@ bool SplitAtWidth(int width) {
     ++i;
     LineText& line = TextStore.Lines[i];
     LineText& marks = TextStore.Marks[i];
-    const bool more = NextBufferLine(line, marks, width, restart);
+    const bool more = NextBufferLine(line, marks, i == 1 ? firstWidth : width, restart);
     restart = false;
     if (!more) {
       TextStore.LineCount = i - 1;
@@ -261,9 +262,13 @@ int UsedLines() {
 
 void SplitEditBuffer() {
   // The editor gives back only text that fits in 150 lines at its width;
-  // an emergency copy of a loaded text that does not is kept with lines as
-  // wide as the store allows rather than losing the end of the text.
-  if (!SplitAtWidth(kLineWidth)) SplitAtWidth(kLineLength);
+  // a loaded text that does not (left with a second Esc, or an emergency
+  // copy) is kept with lines as wide as the store allows rather than losing
+  // the end of the text. The file holds the name in front of the first
+  // line: it leaves room for the longest one, or at least for this one.
+  if (SplitAtWidth(kLineWidth, kLineWidth)) return;
+  if (SplitAtWidth(kLineLength, kLineLength - kLongestFileName)) return;
+  SplitAtWidth(kLineLength, kLineLength - static_cast<int>(TextName.size()));
 }
 
 void EditTextStore(bool& textChanged, bool& marksChanged) {

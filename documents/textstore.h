@@ -17,6 +17,8 @@ constexpr int kMaxPages = kMaxLines / kPageLines;
 // a loaded line reaches the editor whole, to be cut again at its width.
 constexpr int kLineLength = 255;
 constexpr int kLineWidth = 70;  // lines that come back from the editor
+// The name written in front of the first line of a text file: an 8.3 name.
+constexpr int kLongestFileName = 12;
 // The page grid holds any line the store can hold, token for token (a line
 // of one-letter words has as many tokens as characters): with fewer (the 35
 // tokens of 25 characters older readers kept) a line lost its end on

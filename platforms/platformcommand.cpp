@@ -40,20 +40,20 @@ int MakePlatformExport(const Format& format, int count, const char* const* args)
   }
   std::string folder;
   if (!LoadCommandExercise(args[0], folder)) return 1;
-  const SheetLayout sheet = LayOutSheet();
-  if (sheet.words.empty()) {
-    Complain("\"" + std::string(args[0]) + "\" n'a aucun trou : " + format.noGap);
+  if (RefuseExerciseWithoutGap()) {
+    Complain(format.noGap);
     return 1;
   }
+  const SheetLayout sheet = LayOutSheet();
   const std::string bytes = format.build(sheet, CommandExerciseTitle());
   const int code = WriteCommandOutput(count == 2 ? args[1] : nullptr, folder, format.extension, bytes);
   if (code == 0) TellWhatIsLost(format, sheet);
   return code;
 }
 
-const Format kMoodle = {"--moodle", "Moodle", ".xml", "Moodle refuse une question cloze sans trou.",
+const Format kMoodle = {"--moodle", "Moodle", ".xml", "Moodle refuse une question cloze sans réponse.",
                         BuildMoodleXml, true};
-const Format kH5p = {"--h5p", "H5P", ".h5p", "un Texte à trous H5P en demande au moins un.", BuildH5pPackage,
+const Format kH5p = {"--h5p", "H5P", ".h5p", "un Texte à trous H5P demande au moins un trou.", BuildH5pPackage,
                      false};
 
 }  // namespace

@@ -193,16 +193,21 @@ int WriteCommandOutput(const char* output, const std::string& folder, std::strin
     if (!path.ends_with('/')) path += '/';
     path += defaultName;
   }
+  if (!WriteOutputFile(path, bytes)) return 1;
+  std::puts(path.c_str());
+  return 0;
+}
+
+bool WriteOutputFile(const std::string& path, std::string_view bytes) {
   // A link is written through: the file it leads to must not be one of ours either.
   const std::string target = HostWriteTarget(path);
   if (IsProgramFileName(path) || IsProgramFileName(target)) {
     Complain("\"" + (IsProgramFileName(path) ? path : target) + "\" est un fichier de LACUNIER : la page ne le remplace pas.");
-    return 1;
+    return false;
   }
   if (int error = WriteHostFile(path, bytes); error != kDosOk) {
     Complain(WritingComplaint(path, error));
-    return 1;
+    return false;
   }
-  std::puts(path.c_str());
-  return 0;
+  return true;
 }

@@ -40,5 +40,10 @@ std::string CommandExerciseStem();
 int WriteCommandOutput(const char* output, const std::string& folder, std::string_view extension,
                        std::string_view bytes);
 
+// Writes `bytes` as the file at `path` (atomically, never over one of the
+// program's own files), without printing it; on failure the French
+// complaint is on stderr and the result false.
+bool WriteOutputFile(const std::string& path, std::string_view bytes);
+
 // Prints a French complaint, "lacunier : what", on stderr.
 void Complain(const std::string& what);

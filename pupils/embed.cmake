@@ -2,9 +2,11 @@
 # the scripts put inline in place of their <link> and <script src>, as a C++
 # string. Run as cmake -DSOURCE=dir -DOUTPUT=file -P embed.cmake.
 file(READ ${SOURCE}/page.html html)
-file(READ ${SOURCE}/page.css css)
-string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
-foreach(script exercise.js wording.js page.js)
+foreach(sheet page.css sheet.css)
+  file(READ ${SOURCE}/${sheet} css)
+  string(REPLACE "<link rel=\"stylesheet\" href=\"${sheet}\">" "<style>\n${css}</style>" html "${html}")
+endforeach()
+foreach(script exercise.js wording.js platform.js results.js keep.js page.js)
   file(READ ${SOURCE}/${script} js)
   string(FIND "${js}" "</script" closing)
   if(NOT closing EQUAL -1)

@@ -11,9 +11,6 @@
   const CONSULTING = 'consultation';
   const END = 'fin';
 
-  // With the blank, what stands between words in the teacher's files.
-  const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
-
   // What a proposal's characters stand for in a text: a text keeps only what
   // its files can, the editor putting the obvious stand-in for the rest
   // (« and » as ", ` as ', å as a ...), and phones type the typographic
@@ -38,7 +35,8 @@
   // blanks and punctuation around it dropped. word: the one word it is, or
   // "" with parts: the words it holds (none: nothing but punctuation, or
   // nothing at all when typed says so).
-  function readProposal(proposal, separators = SEPARATORS) {
+  // separators: what stands between words, the blank among them.
+  function readProposal(proposal, separators) {
     const text = Array.from(fold(String(proposal)), (c) => STAND_INS.get(c) ?? c).join('');
     const between = (c) => /\s/.test(c) || separators.includes(c);
     let from = 0;
@@ -59,17 +57,11 @@
     return { word: parts.length === 1 ? parts[0] : '', parts, typed: text.trim() !== '' };
   }
 
-  // The proposal as the pupil sees it repeated: folded, stand-ins put back as
-  // the text has them, no blank around it.
-  function clean(proposal) {
-    return readProposal(proposal, '').parts.join(' ');
-  }
-
-  // data: {rules, words, pages} as the page carries it.
+  // data: {rules, separators, words, pages} as the page carries it.
   function createExercise(data) {
     const rules = data.rules;
     const words = data.words;
-    const separators = data.separators || SEPARATORS;
+    const separators = data.separators;
     const folded = words.map(fold);
     const ex = {
       rules,
@@ -348,7 +340,9 @@
         Array.isArray(s.found) && s.found.length === words.length &&
         ['proposals', 'misses', 'consultationsUsed', 'workStartedAt', 'tries', 'selected', 'foundCount']
           .every((k) => Number.isInteger(s[k])) &&
-        s.selected < words.length && s.foundCount === s.found.filter(Boolean).length;
+        s.selected < words.length && s.foundCount === s.found.filter(Boolean).length &&
+        ['phaseEndsAt', 'endedAt'].every((k) => s[k] === null || Number.isFinite(s[k])) &&
+        (s.firstTry === null || typeof s.firstTry === 'object');
       if (!fits) return false;
       for (const k of KEPT) ex[k] = s[k];
       ex.found = s.found.map(Boolean);
@@ -359,7 +353,7 @@
     return ex;
   }
 
-  const api = { createExercise, readProposal, clean, SEPARATORS, READING, WORK, CONSULTING, END };
+  const api = { createExercise, readProposal, READING, WORK, CONSULTING, END };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.LacunierExercise = api;
 })(this);

@@ -33,6 +33,7 @@
   const PIECES = new RegExp('[^' + CLASS + ']+|[' + CLASS + ']+', 'g');
   const rules = data.rules;
   const ex = X.createExercise(data);
+  const kept = window.LacunierKeep.attach(ex, $('donnees').dataset.cle, announce);
   const texte = $('texte');
   const input = $('proposition');
   const gapParts = data.words.map(() => []);  // the elements of each gap
@@ -204,6 +205,7 @@
   function choose(g, focusGap) {
     const before = ex.selected;
     if (!ex.select(g)) return false;
+    keep();
     drawGaps(before >= 0 && before !== g ? [before, g] : [g]);
     if (focusGap) gapParts[g][0].focus();
     else {
@@ -255,6 +257,7 @@
       ['Propositions sans résultat', String(r.misses)],
       ['Consultations', String(r.consultations)],
       ['Temps', clock(r.seconds)],
+      ['Score', kept.score(r) + ' sur 100'],
     ];
     const dl = $('resultats');
     dl.textContent = '';
@@ -270,10 +273,7 @@
     const essai = $('essai');
     essai.hidden = !later;
     if (later) {
-      const t = ex.results(now);
-      essai.textContent = 'Cet essai (le ' + ex.tries + "e) : " + t.found + ' sur ' + t.total + ', ' +
-        plural(t.proposals, 'proposition', 'propositions') + ', ' + t.misses + ' sans résultat, ' + clock(t.seconds) +
-        '. Seul le premier essai compte.';
+      essai.textContent = W.laterTry(ex.tries, ex.results(now), clock);
     }
     return r;
   }
@@ -310,6 +310,7 @@
       announce(W.consultationLeft(ex.secondsLeft(now)));
     } else {
       const r = drawResults(now);
+      kept.ended(r, now);
       $('fin').focus();
       announce('Exercice terminé. ' + plural(r.found, 'mot trouvé', 'mots trouvés') + ' sur ' + r.total + '.');
     }

@@ -24,7 +24,6 @@ bool IsWordChar(char c) {
 // Code page 437 bytes as a JSON string in UTF-8.
 void AppendJsonString(std::string& out, std::string_view cp437) { AppendJsonUtf8(out, Cp437ToUtf8(cp437)); }
 
-// The exercise as the page's script reads it:
 std::string LowerAscii(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -47,6 +46,7 @@ bool GivesAWayAGap(std::string_view title, const std::vector<std::string>& words
   return false;
 }
 
+// The exercise as the page's script reads it:
 //   {"rules": {...}, "separators": "...", "words": [gap words],
 //    "pages": [[line, ...], ...]}
 // the separators being what stands between words (the blank first), so that

@@ -82,7 +82,15 @@
     return 'Consultation du texte : encore ' + plural(seconds, 'seconde', 'secondes') + '. Échap ou « Reprendre » pour revenir.';
   }
 
-  const api = { plural, instructions, gapLabel, proposalAnswer, chosenGap, readingLeft, consultationLeft };
+  // The figures of a try after the first (try: its number), which do not
+  // count; clock writes seconds as the page shows them.
+  function laterTry(tryNumber, r, clock) {
+    return 'Cet essai (le ' + tryNumber + 'e) : ' + r.found + ' sur ' + r.total + ', ' +
+      plural(r.proposals, 'proposition', 'propositions') + ', ' + r.misses + ' sans résultat, ' + clock(r.seconds) +
+      '. Seul le premier essai compte.';
+  }
+
+  const api = { plural, laterTry, instructions, gapLabel, proposalAnswer, chosenGap, readingLeft, consultationLeft };
   if (typeof module === 'object' && module.exports) module.exports = api;
   else root.LacunierWording = api;
 })(this);

@@ -23,6 +23,11 @@ int16_t CodeDigit(int p) {
   return c >= '0' && c <= '9' ? static_cast<int16_t>(c - '0') : 0;
 }
 
+bool CannotStandInHeader(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 32 || b == 127 || b == 0x9C;
+}
+
 char Digit(int value) { return static_cast<char>('0' + std::clamp(value, 0, 9)); }
 
 }  // namespace
@@ -59,7 +64,10 @@ void ReadRulesSettings() {
     code = FileReadLine(f, line, kRulesCodeChars);  // empty at the end of the file
     FileClose(f);
   }
-  if (code == kDosOk) {
+  // The code goes into the exercise header after a "£": a line feed, a
+  // control character or a "£" in it would end or split the header, and the
+  // rules would read back otherwise. Such a file is damaged.
+  if (code == kDosOk && !std::ranges::any_of(line, CannotStandInHeader)) {
     rulesCode = line;
     return;
   }

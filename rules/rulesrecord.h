@@ -37,6 +37,7 @@ void ParseRulesCode();
 // Builds rulesCode from the fields: always 7 characters.
 void FormatRulesCode();
 // rulesCode := the first line of LACUNEX.CFG (at most 7 characters). When the
-// file cannot be read the message line says so and one more key is read (ESC
-// stops the program); rulesCode is then left as it was.
+// file cannot be read, or is damaged (a code holding a control character or
+// a "£", which the exercise header cannot carry), the message line says so;
+// rulesCode is then left as it was.
 void ReadRulesSettings();

@@ -10,6 +10,7 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,8 @@ TEST(BadInput, SettingsFilesThatAreEmptyBinaryHugeOrAFolder) {
   };
   const Case cases[] = {
       {"empty", "", false, ""},
-      {"binary", Binary(3000), false, Binary(7)},
+      // Control characters the exercise header could not carry: damaged.
+      {"binary", Binary(3000), false, "1220092", true},
       {"a huge first line", "2111451" + std::string(100000, 'x') + "\r\n", false, "2111451"},
       {"a folder", "", true, "1220092", true},
   };
@@ -390,37 +392,61 @@ TEST(BadInput, SavingOnAFullTmpfs) {
 
 // ---- The printer ------------------------------------------------------------------------
 
+// The editor on the text "mot", F10 printing to the file at path and
+// telling a printout that failed; text is what the pass leaves.
+RunResult EditPrintingTo(const std::string& path, const Script& script, std::string& text, bool& textChanged,
+                         const std::function<void()>& before = [] {}) {
+  return RunScripted(script, [&] {
+    SetPrinterDestination(PrinterKind::File, path);
+    before();
+    bool marksChanged = false;
+    EditBuffer.text.assign("mot");
+    EditBuffer.attributes.assign(std::string(3, Unmarked));
+    EditBuffer.cursor = 0;
+    FrameTitle = "T";
+    PrintTextHook = PrintAndReport;
+    EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
+    PrintTextHook = nullptr;
+    text = EditBuffer.text.view();
+  });
+}
+
 TEST(BadInput, APrinterThatIsMissingOrFailsLeavesTheEditorAtWork) {
   HostFolder folder;
   folder.MakeDirectory("dossier");
   const std::string missing = folder.At("absent/imprimante");
   const std::string aFolder = folder.At("dossier");
   for (const std::string& path : {missing, aFolder}) {
-    bool textChanged = false, marksChanged = false;
+    bool textChanged = false;
     std::string text;
     int opened = kDosOk;
     // Each failed printout is told; ESC on the message only closes it.
     Script script;
     script.Ext(scan::F10).Mark("told").Esc().Type("x").Ext(scan::F3).Ext(scan::F10).Key(' ');
     script.Ext(scan::F3).Type("y").Esc();
-    RunResult r = RunScripted(script, [&] {
-      SetPrinterDestination(PrinterKind::File, path);
-      opened = PrinterOpen();
-      EditBuffer.text.assign("mot");
-      EditBuffer.attributes.assign(std::string(3, Unmarked));
-      EditBuffer.cursor = 0;
-      FrameTitle = "T";
-      PrintTextHook = PrintAndReport;
-      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
-      PrintTextHook = nullptr;
-      text = EditBuffer.text.view();
-    });
+    RunResult r = EditPrintingTo(path, script, text, textChanged, [&] { opened = PrinterOpen(); });
     EXPECT_NE(opened, kDosOk) << path;
     EXPECT_TRUE(Shows(r.marks["told"], 14, "IMPRESSION IMPOSSIBLE.")) << path;
     EXPECT_FALSE(r.exited) << path;
     EXPECT_FALSE(r.scriptEnded) << path;  // Esc reached the editor
     EXPECT_EQ(text, "xymot\x14") << path;
     EXPECT_FALSE(std::filesystem::exists(missing)) << path;
+  }
+}
+
+// The key that closes "IMPRESSION IMPOSSIBLE." is taken whole: an arrow,
+// Home or F10 types nothing (their scan codes are M, K, P, G, D) and the
+// text stays unchanged, so there is nothing to save.
+TEST(BadInput, TheKeyThatClosesThePrinterMessageTypesNothing) {
+  HostFolder folder;
+  const std::string missing = folder.At("absent/imprimante");
+  for (uint8_t key : {scan::Right, scan::Left, scan::Down, scan::Home, scan::F10}) {
+    bool textChanged = false;
+    std::string text;
+    RunResult r = EditPrintingTo(missing, Script().Ext(scan::F10).Mark("told").Ext(key).Esc(), text, textChanged);
+    EXPECT_TRUE(Shows(r.marks["told"], 14, "IMPRESSION IMPOSSIBLE.")) << int(key);
+    EXPECT_EQ(text, "mot\x14") << int(key);
+    EXPECT_FALSE(textChanged) << int(key);
   }
 }
 

@@ -86,18 +86,39 @@ TEST(MessageLine, ARightClickDoesNotAnswer) {
   EXPECT_TRUE(r.scriptEnded);
 }
 
-TEST(MessageLine, AnExtendedKeyLeavesItsScanCodeAndTheWindowStaysOnTheMessage) {
+TEST(MessageLine, AnExtendedKeyIsTakenWholeAndTheWindowStaysOnTheMessage) {
   uint8_t next = 0;
   uint8_t attribute = 0;
-  RunScripted(Script().Ext(scan::F1), [&] {
+  RunScripted(Script().Ext(scan::F1).Key('z'), [&] {
     ShowMessage(kMessageCannotSave);
     attribute = TextAttribute();
     next = ReadKey();
     EXPECT_EQ(CurrentWindow().top, 14);
     EXPECT_EQ(CurrentWindow().bottom, 15);
   });
-  EXPECT_EQ(next, scan::F1);
+  EXPECT_EQ(next, 'z');  // not F1's scan code, which reads as ";"
   EXPECT_EQ(attribute, 0x7F);  // white on light grey
+}
+
+// The key that closes a message, and the one more key some wait for, do
+// nothing else: an extended key's scan code never reaches the next reader
+// as a character ("M" for Right, "D" for F10, ";" for F1).
+TEST(MessageLine, TheKeyThatClosesAMessageDoesNothingElse) {
+  const uint8_t keys[] = {scan::Right, scan::Left, scan::Down, scan::Home, scan::F10, scan::F1};
+  for (uint8_t key : keys) {
+    for (bool oneMore : {false, true}) {
+      uint8_t next = 0;
+      Script s;
+      s.Ext(key);
+      if (oneMore) s.Ext(key);
+      RunScripted(s.Key('z'), [&] {
+        ShowMessage(kMessageNotFound);
+        if (oneMore) AwaitKeyAfterMessage(kMessageNotFound);
+        next = ReadKey();
+      });
+      EXPECT_EQ(next, 'z') << int(key) << (oneMore ? " and one more key" : "");
+    }
+  }
 }
 
 }  // namespace

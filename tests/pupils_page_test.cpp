@@ -136,9 +136,17 @@ TEST_F(PupilsPageTest, TheTitleIsEscaped) {
   EXPECT_NE(page.find("<h1>" + escaped + "</h1>"), std::string::npos);
   EXPECT_EQ(page.find("<script>&"), std::string::npos);
   // Every field is filled; the page refers to no file and fetches nothing.
+  // The result file's statement names its verb and activity type by the
+  // xAPI's IRIs: identifiers, never fetched.
   EXPECT_EQ(page.find("@@"), std::string::npos);
+  std::string refs = page;
+  for (std::string_view iri : {"http://adlnet.gov/expapi/verbs/answered", "http://adlnet.gov/expapi/activities/cmi.interaction"}) {
+    const std::size_t at = refs.find(iri);
+    EXPECT_NE(at, std::string::npos) << iri;
+    if (at != std::string::npos) refs.erase(at, iri.size());
+  }
   for (const char* ref : {"src=", "href=", "http:", "https:", "url(", "@import"})
-    EXPECT_EQ(page.find(ref), std::string::npos) << ref;
+    EXPECT_EQ(refs.find(ref), std::string::npos) << ref;
 }
 
 TEST_F(PupilsPageTest, TheHeadingNeverShowsAWordToFind) {

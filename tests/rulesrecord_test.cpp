@@ -141,6 +141,26 @@ TEST_F(RulesSettingsTest, MissingFileIsReportedAndAnyAnswerOnlyClosesIt) {
   }
 }
 
+// A code the exercise header cannot carry as it stands (it would end the
+// header, or split it at a "£", and read back as other rules) is refused as
+// a damaged file: the message, and the rules as they were.
+TEST_F(RulesSettingsTest, ACodeTheHeaderCannotCarryIsADamagedFile) {
+  const std::string files[] = {"21\n1451\r\n", "2111\n", "21\x9C" "1451\r\n", "211\x1A" "451", "2\x01" "11451",
+                               std::string("21\0" "1451", 7), "2111\x7F" "51"};
+  for (const std::string& file : files) {
+    WriteHost("LACUNEX.CFG", file);
+    rulesCode = "1220092";
+    RunResult r = Run([] { ReadRulesSettings(); }, Script().Mark("shown").Key('a'));
+    EXPECT_NE(r.marks["shown"].Row(14).find("FICHIER DE REGLES ABSENT."), std::string::npos) << file;
+    EXPECT_EQ(rulesCode, "1220092") << file;
+  }
+  // Past the seven characters a line feed is no part of the code.
+  WriteHost("LACUNEX.CFG", "2111451\n");
+  RunResult r = Run([] { ReadRulesSettings(); });
+  EXPECT_FALSE(r.scriptEnded);
+  EXPECT_EQ(rulesCode, "2111451");
+}
+
 TEST_F(RulesSettingsTest, UnreadableFileIsReportedLikeAMissingOne) {
   if (!MakeUnreadable("LACUNEX.CFG")) GTEST_SKIP() << "no unreadable file on this host";
   rulesCode = "1220092";

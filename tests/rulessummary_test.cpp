@@ -230,4 +230,22 @@ TEST_F(RulesSummaryTest, MissingSettingsFileIsReportedBeforeTheBox) {
   EXPECT_NE(r.marks["box"].Row(13).find("ne consulterez pas"), std::string::npos);
 }
 
+// The key that closes the message is taken whole: F1 does not go on to open
+// the rules dialog, nor Down to close the summary at once.
+TEST_F(RulesSummaryTest, AnExtendedKeyClosingTheMissingFileMessageIsNotAnAnswer) {
+  std::filesystem::remove(folder_.At("LACUNEX.CFG"));
+  for (uint8_t key : {scan::F1, scan::Down, scan::F2}) {
+    bool returned = false;
+    RunResult r = Run(
+        [&] {
+          ShowRules();
+          returned = true;
+        },
+        Script().Ext(key).Mark("box"));
+    EXPECT_FALSE(returned) << int(key) << ": the summary was closed by the message's key";
+    EXPECT_NE(r.marks["box"].Row(7).find("REGLES"), std::string::npos) << int(key);
+    EXPECT_EQ(r.marks["box"].Row(8).find("CHOIX"), std::string::npos) << int(key);
+  }
+}
+
 }  // namespace

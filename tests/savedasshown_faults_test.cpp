@@ -5,6 +5,7 @@
 // the same, cell for cell and colour for colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -246,6 +247,68 @@ TEST(SavedAsShown, ATextTooLongForTheEditorTakesASecondEsc) {
   // is whole to its last line.
   EXPECT_NE(r.marks.at("menu").Row(1).find("<F3> MODIFIER"), std::string::npos);
   EXPECT_NE(r.marks.at("end").Text().find("l1150 mot"), std::string::npos);
+}
+
+// The same text left with a second Esc and saved: its lines are repacked up
+// to the store's 255 columns, and the first leaves room for the name written
+// in front of it. Nothing of the text is cut: every word is in the file, in
+// order, and the first line reads back with its name.
+TEST(SavedAsShown, ATextTooLongForTheEditorIsSavedWhole) {
+  HostFolder folder;
+  std::string file, words;
+  for (int i = 1; i <= 150; ++i) {
+    std::string line = "w" + std::to_string(100 + i);
+    while (line.size() < 100u + i % 20) line += " mange";
+    words += line + " ";
+    file += StoredLine((i == 1 ? "TROP.LXO" : "") + line, "TROP.LXO");
+  }
+  folder.Write("TROP.LXO", file);
+  Script s = Started();
+  s.Type("TROP.LXO").Enter().Esc().Esc().Ext(scan::F2).Enter().Esc().Esc();
+  RunProgram(s, folder);
+  std::string saved, stored = folder.Read("TROP.LXO");
+  bool first = true;
+  for (std::size_t at = 0, end; (end = stored.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    Str255 line(std::string_view(stored).substr(at, end - at));
+    EXPECT_LT(end - at, 256u);
+    Unscramble(line, "TROP.LXO");
+    if (first) {
+      ASSERT_TRUE(line.starts_with("TROP.LXO")) << line.str();
+      line.erase(0, 8);
+      first = false;
+    }
+    saved += line.str() + " ";
+  }
+  const auto differ = std::mismatch(saved.begin(), saved.end(), words.begin(), words.end());
+  EXPECT_TRUE(saved == words) << "from " << words.substr(static_cast<std::size_t>(differ.second - words.begin()), 20);
+}
+
+// A long new name: the question keeps to its row (the screen does not scroll
+// up) and shows the name's end with its extension; the text is made, shown
+// and saved under the 8.3 form of that name, which the open dialog lists.
+TEST(SavedAsShown, ALongNewNameIsAskedOnItsRowAndSavedInItsShortForm) {
+  const struct {
+    std::string typed, shown, file;
+  } cases[] = {
+      {"LECTUREDESLECTURESETDESLESCE", "LECTUREDESLECTURESETDESLESCE.LXO", "LECTURED.LXO"},
+      {"UNNOMDETEXTE" + std::string(38, 'X'), "...TEXTE" + std::string(38, 'X') + ".LXO", "UNNOMDET.LXO"},
+      {std::string(63, 'Y'), "..." + std::string(43, 'Y') + ".LXO", "YYYYYYYY.LXO"},
+      {"COURT", "COURT.LXO", "COURT.LXO"},
+  };
+  for (const auto& c : cases) {
+    HostFolder folder;
+    Script s = Started();
+    s.Type(c.typed).Enter().Mark("asked").Key('O').Type("un mot").Mark("editor").Esc();
+    s.Ext(scan::F2).Enter().Esc().Esc();
+    RunResult r = RunProgram(s, folder);
+    ASSERT_TRUE(r.marks.count("asked")) << c.typed;
+    const Screenshot& asked = r.marks.at("asked");
+    EXPECT_EQ(asked.Row(25), " Créer nouveau texte : " + c.shown + " O/N ?" + std::string(80 - 29 - c.shown.size(), ' '))
+        << c.typed;
+    EXPECT_EQ(asked.Row(1).substr(0, 9), " LACUNIER") << c.typed;
+    EXPECT_NE(r.marks.at("editor").Row(2).find(c.file), std::string::npos) << r.marks.at("editor").Row(2);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{c.file}) << c.typed;
+  }
 }
 
 }  // namespace

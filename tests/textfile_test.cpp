@@ -409,4 +409,19 @@ TEST_F(TextFileTest, WriterRefusesAPathThatCannotBeCreated) {
   EXPECT_FALSE(written);
 }
 
+// The first line goes behind the name: when both do not fit in the 255
+// bytes a line holds, the writer refuses rather than cut the text (an old
+// file is left as it was).
+TEST_F(TextFileTest, AFirstLineThatDoesNotFitBehindTheNameIsRefusedNotCut) {
+  WriteHost("FABLE.LXO", "old");
+  for (int length : {247, 246}) {
+    SetLine(1, std::string(static_cast<std::size_t>(length), 'a'));
+    TextStore.LineCount = 1;
+    bool written = false;
+    Run([&] { written = WriteTextFile("FABLE.LXO", "FABLE.LXO"); });
+    EXPECT_EQ(written, length == 246) << length;
+    EXPECT_EQ(ReadHost("FABLE.LXO").size(), length == 246 ? 257u : 3u) << length;
+  }
+}
+
 }  // namespace

@@ -41,12 +41,12 @@ bool PlainSgr(std::string_view s) {
 
 // Appends an attribute string, joined with the one just before it (from
 // `from` on) when both are plain SGR: "ESC[m ESC[1m" becomes "ESC[0;1m".
-void AppendSgr(std::string& out, const std::string& s, std::size_t from) {
+void AppendSgr(std::string& out, std::string_view s, std::size_t from) {
   if (PlainSgr(s) && out.size() > from && out.back() == 'm') {
     std::size_t at = out.rfind("\x1b[");
     if (at != std::string::npos && at >= from && PlainSgr(std::string_view(out).substr(at))) {
       std::string first = out.substr(at + 2, out.size() - at - 3);
-      std::string second = s.substr(2, s.size() - 3);
+      std::string second(s.substr(2, s.size() - 3));
       out.resize(at + 2);
       out += first.empty() ? "0" : first;
       out += ';';
@@ -179,6 +179,7 @@ void Renderer::Setup(const TerminalCaps& caps, bool utf8) {
   m_ = Model{};
   cursorVisibility_ = -1;
   cursorShape_ = -1;
+  x_ = Expansions{};
 }
 
 void Renderer::Resize(int rows, int columns) {
@@ -303,15 +304,11 @@ void Renderer::SetPen(Look l, std::string& out) {
   if (add & kReverse) AppendSgr(out, caps_.rev, from);
   cur.attrs |= add;
   if (!anyFg && want.fg >= 0 && want.fg != cur.fg) {
-    std::string s;
-    AppendColour(true, want.fg, s);
-    AppendSgr(out, s, from);
+    AppendSgr(out, Cached(Expansions::kForeground, want.fg & 15), from);
     cur.fg = want.fg;
   }
   if (want.bg >= 0 && want.bg != cur.bg) {
-    std::string s;
-    AppendColour(false, want.bg, s);
-    AppendSgr(out, s, from);
+    AppendSgr(out, Cached(Expansions::kBackground, want.bg & 15), from);
     cur.bg = want.bg;
   }
   m_.pen = cur;
@@ -342,13 +339,68 @@ void Renderer::Glyph(Look l, std::string& out) {
   out += static_cast<char>(a);
 }
 
+// The expansions a frame asks for again and again, made once: a counted
+// move or erase by its count, an absolute one by its row or column, a
+// colour by its number.
+std::string_view Renderer::Cached(Expansions::Kind kind, int n) const {
+  if (n < 0 || n >= Expansions::kCounts) return {};
+  auto& slot = x_.slots[kind][static_cast<std::size_t>(n)];
+  if (slot.length >= 0) return {slot.bytes, static_cast<std::size_t>(slot.length)};
+  if (slot.length == -2) {
+    int k;
+    std::memcpy(&k, slot.bytes, sizeof k);
+    return x_.aside[static_cast<std::size_t>(k)];
+  }
+  std::string bytes;
+  switch (kind) {
+    case Expansions::kVpa: bytes = Expand(caps_.vpa, n); break;
+    case Expansions::kHpa: bytes = Expand(caps_.hpa, n); break;
+    case Expansions::kDown: bytes = Steps(caps_.cud1, caps_.cud, n); break;
+    case Expansions::kUp: bytes = Steps(caps_.cuu1, caps_.cuu, n); break;
+    case Expansions::kRight: bytes = Steps(caps_.cuf1, caps_.cuf, n); break;
+    case Expansions::kLeft: bytes = Steps(caps_.cub1, caps_.cub, n); break;
+    case Expansions::kErase: bytes = Expand(caps_.ech, n); break;
+    case Expansions::kForeground: AppendColour(true, n, bytes); break;
+    case Expansions::kBackground: AppendColour(false, n, bytes); break;
+    default: break;
+  }
+  if (bytes.size() <= sizeof slot.bytes) {
+    std::memcpy(slot.bytes, bytes.data(), bytes.size());
+    slot.length = static_cast<int8_t>(bytes.size());
+    return {slot.bytes, bytes.size()};
+  }
+  const int k = static_cast<int>(x_.aside.size());
+  x_.aside.push_back(std::move(bytes));
+  std::memcpy(slot.bytes, &k, sizeof k);
+  slot.length = -2;
+  return x_.aside.back();
+}
+
+std::size_t Renderer::CupLength(int row, int column) const {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return Expand(caps_.cup, row, column).size();
+  int8_t& n = x_.cupLength[static_cast<std::size_t>(row * kColumns + column)];
+  if (n < 0) {
+    const std::size_t length = Expand(caps_.cup, row, column).size();
+    if (length > 127) return length;
+    n = static_cast<int8_t>(length);
+  }
+  return static_cast<std::size_t>(n);
+}
+
+// The cheapest move from the cursor's place: chosen by the lengths of the
+// ways there, the bytes made only of the one taken.
 std::string Renderer::MoveBytes(int row, int column) const {
   if (m_.row == row && m_.column == column) return {};
-  std::string best = Expand(caps_.cup, row, column);
-  if (row == 0 && column == 0 && !caps_.home.empty() && caps_.home.size() < best.size())
-    best = caps_.home;
+  std::size_t bestLength = CupLength(row, column);
+  bool cup = true;
+  std::string_view bestV, bestH, bestH2;  // the way taken, when not cup
+  if (row == 0 && column == 0 && !caps_.home.empty() && caps_.home.size() < bestLength) {
+    cup = false;
+    bestV = caps_.home;
+    bestLength = caps_.home.size();
+  }
   if (m_.row >= 0 && m_.column >= 0) {
-    std::string vertical[3];
+    std::string_view vertical[3];
     int nv = 0;
     int dr = row - m_.row;
     // A relative move stops at a margin of the scroll region it starts in
@@ -356,37 +408,54 @@ std::string Renderer::MoveBytes(int row, int column) const {
     // scrolls it).
     bool across = dr > 0 ? m_.row <= m_.bottom && row > m_.bottom : m_.row >= m_.top && row < m_.top;
     if (dr == 0) {
-      vertical[nv++] = "";
+      vertical[nv++] = {};
     } else {
-      if (!caps_.vpa.empty()) vertical[nv++] = Expand(caps_.vpa, row);
-      std::string s;
+      if (!caps_.vpa.empty()) vertical[nv++] = Cached(Expansions::kVpa, row);
+      std::string_view s;
       if (!across) {
-        s = dr > 0 ? Steps(caps_.cud1, caps_.cud, dr) : Steps(caps_.cuu1, caps_.cuu, -dr);
+        s = dr > 0 ? Cached(Expansions::kDown, dr) : Cached(Expansions::kUp, -dr);
         // Off the region's top row a reverse index only moves up.
         if (dr == -1 && m_.row != m_.top && !caps_.ri.empty() && (s.empty() || caps_.ri.size() < s.size()))
           s = caps_.ri;
       }
       if (!s.empty()) vertical[nv++] = s;
     }
-    std::string horizontal[4];
+    // A horizontal way: a string, or the carriage return and a string.
+    std::string_view horizontal[4][2];
     int nh = 0;
     int dc = column - m_.column;
     if (dc == 0) {
-      horizontal[nh++] = "";
+      ++nh;
     } else {
-      if (!caps_.hpa.empty()) horizontal[nh++] = Expand(caps_.hpa, column);
-      std::string s = dc > 0 ? Steps(caps_.cuf1, caps_.cuf, dc) : Steps(caps_.cub1, caps_.cub, -dc);
-      if (!s.empty()) horizontal[nh++] = s;
+      if (!caps_.hpa.empty()) horizontal[nh++][0] = Cached(Expansions::kHpa, column);
+      std::string_view s = dc > 0 ? Cached(Expansions::kRight, dc) : Cached(Expansions::kLeft, -dc);
+      if (!s.empty()) horizontal[nh++][0] = s;
     }
     if (!caps_.cr.empty()) {
-      std::string s = column == 0 ? std::string() : Steps(caps_.cuf1, caps_.cuf, column);
-      if (column == 0 || !s.empty()) horizontal[nh++] = caps_.cr + s;
+      std::string_view s = column == 0 ? std::string_view() : Cached(Expansions::kRight, column);
+      if (column == 0 || !s.empty()) {
+        horizontal[nh][0] = caps_.cr;
+        horizontal[nh++][1] = s;
+      }
     }
     for (int v = 0; v < nv; ++v)
-      for (int h = 0; h < nh; ++h)
-        if (vertical[v].size() + horizontal[h].size() < best.size())
-          best = vertical[v] + horizontal[h];
+      for (int h = 0; h < nh; ++h) {
+        std::size_t n = vertical[v].size() + horizontal[h][0].size() + horizontal[h][1].size();
+        if (n < bestLength) {
+          bestLength = n;
+          cup = false;
+          bestV = vertical[v];
+          bestH = horizontal[h][0];
+          bestH2 = horizontal[h][1];
+        }
+      }
   }
+  if (cup) return Expand(caps_.cup, row, column);
+  std::string best;
+  best.reserve(bestLength);
+  best += bestV;
+  best += bestH;
+  best += bestH2;
   return best;
 }
 
@@ -441,7 +510,7 @@ void Renderer::DrawRow(int row, const Look* want, std::string& out) {
       // Erasing to the end of the line also erases beyond the screen's 80
       // columns, in the pen's background: only in a terminal as wide.
       bool toEnd = end == kColumns && columns_ == kColumns && !caps_.el.empty();
-      std::string erase = toEnd ? caps_.el : Expand(caps_.ech, n);
+      std::string_view erase = toEnd ? std::string_view(caps_.el) : Cached(Expansions::kErase, n);
       if (!erase.empty() && n > static_cast<int>(erase.size()) + 2) {
         Move(row, c, out);
         SetPen(want[c], out);
@@ -533,8 +602,9 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   bool bestRight = false;
   for (int n = 1; n <= std::min(8, l - f - 1); ++n) {
     int right = 0, left = 0;
-    for (int c = f + n; c <= l; ++c) right += want[c] == have[c - n] && want[c] != have[c];
-    for (int c = f; c <= l - n; ++c) left += want[c] == have[c + n] && want[c] != have[c];
+    // Without branches, so that the compiler counts many cells at once.
+    for (int c = f + n; c <= l; ++c) right += (want[c] == have[c - n]) & (want[c] != have[c]);
+    for (int c = f; c <= l - n; ++c) left += (want[c] == have[c + n]) & (want[c] != have[c]);
     if (right > bestGain) bestGain = right, bestN = n, bestRight = true;
     if (left > bestGain) bestGain = left, bestN = n, bestRight = false;
   }
@@ -542,11 +612,13 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
     DrawRow(row, want, out);
     return;
   }
-  Model saved = m_;
+  // Drawing a row changes that row of the model and the terminal's state
+  // alone: only those are kept to try the other way.
+  const RowState saved = SaveRow(row);
   std::string plain;
   DrawRow(row, want, plain);
-  Model afterPlain = m_;
-  m_ = saved;
+  const RowState afterPlain = SaveRow(row);
+  RestoreRow(row, saved);
 
   std::string shifted;
   // Outside the scroll region some terminals insert and delete nothing.
@@ -575,9 +647,33 @@ void Renderer::ShiftRow(int row, const Look* want, std::string& out) {
   if (shifted.size() < plain.size()) {
     out += shifted;
   } else {
-    m_ = afterPlain;
+    RestoreRow(row, afterPlain);
     out += plain;
   }
+}
+
+Renderer::RowState Renderer::SaveRow(int row) const {
+  RowState s;
+  std::copy_n(&m_.cells[row * kColumns], kColumns, s.cells.begin());
+  s.pen = m_.pen;
+  s.penKnown = m_.penKnown;
+  s.acs = m_.acs;
+  s.row = m_.row;
+  s.column = m_.column;
+  s.top = m_.top;
+  s.bottom = m_.bottom;
+  return s;
+}
+
+void Renderer::RestoreRow(int row, const RowState& s) {
+  std::copy(s.cells.begin(), s.cells.end(), &m_.cells[row * kColumns]);
+  m_.pen = s.pen;
+  m_.penKnown = s.penKnown;
+  m_.acs = s.acs;
+  m_.row = s.row;
+  m_.column = s.column;
+  m_.top = s.top;
+  m_.bottom = s.bottom;
 }
 
 // Rows that moved up or down together (the text scrolled in its window):

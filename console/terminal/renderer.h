@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 
 #include "console/backend.h"
 #include "console/console.h"
@@ -64,11 +66,37 @@ class Renderer {
     int top = -1, bottom = -1;
   };
 
+  // One row of the model and the terminal's state besides the cells.
+  struct RowState {
+    std::array<Look, kScreenColumns> cells;
+    Pen pen;
+    bool penKnown, acs;
+    int row, column, top, bottom;
+  };
+  RowState SaveRow(int row) const;
+  void RestoreRow(int row, const RowState& s);
+
   Look LookOf(uint8_t ch, uint8_t attr) const;
   Pen PenOf(Look l) const;
   static bool Blank(Look l) { return (l & 0xFF) == ' '; }
   bool CanErase(Look l) const;
 
+  // Expansions made once (Setup forgets them), each in a small slot of its
+  // own, a rare long one kept aside.
+  struct Expansions {
+    enum Kind { kVpa, kHpa, kDown, kUp, kRight, kLeft, kErase, kForeground, kBackground, kKinds };
+    static constexpr int kCounts = kScreenColumns + 1;
+    struct Slot {
+      int8_t length = -1;  // -1: not made yet; -2: kept aside
+      char bytes[15];
+    };
+    std::array<std::array<Slot, kCounts>, kKinds> slots{};
+    std::deque<std::string> aside;
+    std::array<int8_t, kScreenColumns * kScreenRows> cupLength;
+    Expansions() { cupLength.fill(-1); }
+  };
+  std::string_view Cached(Expansions::Kind kind, int n) const;
+  std::size_t CupLength(int row, int column) const;
   std::string MoveBytes(int row, int column) const;
   void Move(int row, int column, std::string& out);
   int GlyphCost(Look l) const;  // 0: not without a charset change
@@ -110,6 +138,7 @@ class Renderer {
   int cursorVisibility_ = -1;  // 0 hidden, 1 normal, 2 very visible
   int cursorShape_ = -1;
   std::array<char, 128> acsMap_{};  // line-drawing letter -> the terminal's byte
+  mutable Expansions x_;
 };
 
 // The glyph drawn without UTF-8: an ASCII character, or 0x100 + a VT100

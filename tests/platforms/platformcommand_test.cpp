@@ -135,10 +135,11 @@ TEST_F(PlatformCommandTest, AnExerciseWithoutAGapIsRefused) {
   const CommandRun moodle = Lacunier("--moodle FABLE.LXX");
   EXPECT_EQ(moodle.code, 1);
   EXPECT_EQ(moodle.out, "");
-  EXPECT_EQ(moodle.err, "lacunier : \"FABLE.LXX\" n'a aucun trou : Moodle refuse une question cloze sans trou.\n");
+  const std::string refused = "lacunier : \"FABLE.LXX\" : aucun mot à trouver, tous les mots du texte sont montrés.\n";
+  EXPECT_EQ(moodle.err, refused + "lacunier : Moodle refuse une question cloze sans réponse.\n");
   const CommandRun h5p = Lacunier("--h5p FABLE.LXX");
   EXPECT_EQ(h5p.code, 1);
-  EXPECT_EQ(h5p.err, "lacunier : \"FABLE.LXX\" n'a aucun trou : un Texte à trous H5P en demande au moins un.\n");
+  EXPECT_EQ(h5p.err, refused + "lacunier : un Texte à trous H5P demande au moins un trou.\n");
   EXPECT_FALSE(folder_.Exists("fable.xml"));
   EXPECT_FALSE(folder_.Exists("fable.h5p"));
 }

@@ -7,6 +7,9 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const X = require(path.join(__dirname, '..', '..', 'pupils', 'exercise.js'));
 
+// What the program hands over as standing between words (the blank first).
+const SEPARATORS = ' "\'(-)%,;:!?\u00bf\u00a1.';
+
 // The rules of an empty code, with changes.
 function rulesWith(changes = {}) {
   return {
@@ -17,7 +20,7 @@ function rulesWith(changes = {}) {
 
 // An exercise over these gap words, started at time 0.
 function started(words, changes, now = 0) {
-  const ex = X.createExercise({ rules: rulesWith(changes), words, pages: [[words.map((_, g) => g)]] });
+  const ex = X.createExercise({ rules: rulesWith(changes), separators: SEPARATORS, words, pages: [[words.map((_, g) => g)]] });
   return ex.start(now);
 }
 
@@ -312,7 +315,7 @@ test('a proposal as the pupil types it: punctuation, stand-ins, several words', 
     assert.equal(ex.proposals, status === 'trouve' || status === 'rate' ? 1 : 0, proposal);
   }
   assert.deepEqual(started(words).propose('s’éveille', 0).parts, ['s', 'éveille']);
-  // The separators travel with the exercise when it carries them.
+  // The separators are the ones the exercise carries.
   const own = X.createExercise({ rules: rulesWith(), words: ['a-b'], separators: ' .', pages: [] }).start(0);
   assert.equal(own.propose('a-b.', 0).status, 'trouve');
 });
@@ -346,7 +349,8 @@ test('a snapshot taken up again: where the pupil was, consultations used still u
   // A snapshot of another exercise, or a damaged one, is not taken up.
   const other = started(['chat', 'chien'], rules, 0);
   const damaged = { ...kept, revealed: ['1111', '11', '00'] };
-  for (const bad of [null, 'texte', {}, { ...kept, phase: 'ailleurs' }, damaged, { ...kept, foundCount: 3 }]) {
+  for (const bad of [null, 'texte', {}, { ...kept, phase: 'ailleurs' }, damaged, { ...kept, foundCount: 3 },
+    { ...kept, phaseEndsAt: 'demain' }]) {
     const fresh = started(['chat', 'chien', 'le'], rules, 0);
     assert.equal(fresh.restore(bad), false);
     assert.equal(fresh.proposals, 0);

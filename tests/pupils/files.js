@@ -41,16 +41,32 @@ function dosLines(lines) {
 // A text file NAME.LXO of these lines and its exercise NAME.LXX, with the
 // rules code (none when null) and the words shown as "page:line:word"
 // (counted from 1); then their page, written by the program.
-function writeExercise(dir, name, lines, shown, code) {
+function writeExerciseFiles(dir, name, lines, shown, code) {
   const text = name + '.LXO';
   fs.writeFileSync(path.join(dir, text),
     dosLines(lines.map((l, i) => scramble(cp437(i === 0 ? text + l : l), text))));
   const header = code === null ? text : text + '£' + code;
   const records = shown.map((s) => '£' + s.split(':').join('£'));
-  fs.writeFileSync(path.join(dir, name + '.LXX'), dosLines([header, ...records].map(cp437)));
-  const out = execFileSync(BINARY, ['--page', path.join(dir, name + '.LXX')], { encoding: 'utf8' });
-  return out.trim();  // the path written
+  const exercise = path.join(dir, name + '.LXX');
+  fs.writeFileSync(exercise, dosLines([header, ...records].map(cp437)));
+  return exercise;
+}
+
+// The rules code: screen, groups, reading, consultations, reading tens,
+// consultation seconds - 1, principle.
+function code({ symbols, groups, reading, consultations = 0, tens = 0, seconds = 1, placed }) {
+  return (symbols ? '2' : '1') + (groups ? '1' : '2') + (reading ? '1' : '2') +
+    consultations + tens + (seconds - 1) + (placed ? '1' : '2');
+}
+
+// Runs the program on a command line; what it printed (the path written).
+function lacunier(...args) {
+  return execFileSync(BINARY, args, { encoding: 'utf8' }).trim();
+}
+
+function writeExercise(dir, name, lines, shown, code) {
+  return lacunier('--page', writeExerciseFiles(dir, name, lines, shown, code));
 }
 
 
-module.exports = { KEPT, writeExercise };
+module.exports = { KEPT, BINARY, code, writeExercise, writeExerciseFiles, lacunier };

@@ -28,14 +28,7 @@ const DESKTOP = { width: 1280, height: 900 };
 const PHONE_390 = { width: 390, height: 844 };
 const DESKTOP_800 = { width: 1280, height: 800 };
 
-const { KEPT, writeExercise } = require('./files.js');
-
-// The rules code: screen, groups, reading, consultations, reading tens,
-// consultation seconds - 1, principle.
-function code({ symbols, groups, reading, consultations = 0, tens = 0, seconds = 1, placed }) {
-  return (symbols ? '2' : '1') + (groups ? '1' : '2') + (reading ? '1' : '2') +
-    consultations + tens + (seconds - 1) + (placed ? '1' : '2');
-}
+const { KEPT, code, writeExercise } = require('./files.js');
 
 // "Le chat et le chien." with "et" shown: gaps le, chat, le, chien.
 const SHORT = ['Le chat et le chien.', '', 'Où est la souris ?'];
@@ -160,13 +153,18 @@ test('découverte, symbols, whole words: timed reading, consultations running ou
     // The end.
     assert.equal(await page.locator('#fin').isVisible(), true);
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '4 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '1', Temps: '1:03',
+      'Mots trouvés': '4 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '1', Temps: '1:03', Score: '80 sur 100',
     });
     assert.equal(await page.locator('#texte .trou.trouve').count(), 4);
     assert.match(await page.locator('#annonce').innerText(), /Exercice terminé. 4 mots trouvés sur 4/);
-    // Recommencer: from the reading again.
-    await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'recommencer');
+    // The end's commands in Tab order: the name, the sheet, the file, then
+    // Recommencer, from the reading again.
+    const order = [];
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      order.push(await focused(page));
+    }
+    assert.deepEqual(order, ['nom', 'imprimer', 'enregistrer', 'recommencer']);
     await page.keyboard.press('Enter');
     assert.equal(await page.locator('#lecture').isVisible(), true);
     assert.match(await page.locator('#etat').innerText(), /Mots trouvés : 0 \/ 4/);
@@ -213,7 +211,7 @@ test('mot placé, empty screen, letter groups: clicks and taps, giving up, phone
     await page.locator('#abandonner').click();
     await page.locator('#confirmer-oui').click();
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '2 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00',
+      'Mots trouvés': '2 sur 4', Propositions: '4', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00', Score: '40 sur 100',
     });
     // The whole text; a screen reader hears which words were missed.
     assert.deepEqual(await gapTexts(page), ['Le', 'chat (manqué)', 'le (manqué)', 'chien']);
@@ -256,7 +254,7 @@ test('mot placé, symbols, whole words: "Commencer", gaps chosen with Tab and ar
     await propose(page, 'chat');
     assert.equal(await page.locator('#fin').isVisible(), true);
     assert.deepEqual(await figures(page), {
-      'Mots trouvés': '4 sur 4', Propositions: '5', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00',
+      'Mots trouvés': '4 sur 4', Propositions: '5', 'Propositions sans résultat': '1', Consultations: '0', Temps: '0:00', Score: '80 sur 100',
     });
     assert.equal(await page.locator('#consulter').isVisible(), false);
   });
@@ -440,6 +438,14 @@ test('mot placé on an empty screen: the first gap chosen and plain to see, the 
     assert.match(await page.locator('#texte').getAttribute('aria-label'), /^Texte de l'exercice/);
     assert.equal(await page.locator('h1').innerText(), 'Placelon');
     assert.equal(await page.title(), 'Placelon');
+    // Another gap chosen by a tap, then a reload: that gap is still chosen, and in view.
+    page.on('dialog', (d) => d.accept().catch(() => {}));
+    await gaps.nth(3).tap();
+    await page.reload();
+    assert.equal(await gaps.nth(3).getAttribute('class'), 'trou choisi');
+    assert.equal((await gapTexts(page))[1], 'a');
+    assert.ok(await clearInView(gaps.nth(3)), 'the chosen gap is in view after the reload');
+    assert.match(await page.locator('#retour').innerText(), /Exercice repris/);
   });
 });
 
@@ -557,7 +563,7 @@ test('printed, the exercise is as the pupil sees it, never the answers before th
     await page.locator('#abandonner').click();
     await page.locator('#confirmer-oui').click();
     const first = await figures(page);
-    assert.deepEqual(first, { 'Mots trouvés': '1 sur 4', Propositions: '1', 'Propositions sans résultat': '0', Consultations: '1', Temps: '0:00' });
+    assert.deepEqual(first, { 'Mots trouvés': '1 sur 4', Propositions: '1', 'Propositions sans résultat': '0', Consultations: '1', Temps: '0:00', Score: '25 sur 100' });
     paper = await printed(t, page);
     if (paper !== null) {
       assert.match(paper, /chien/, 'at the end the whole text');

@@ -17,7 +17,7 @@ function rulesWith(changes = {}) {
 // What the pupil reads after each proposal, in turn, on a fresh exercise.
 function answers(words, changes, proposals) {
   const rules = rulesWith(changes);
-  const ex = X.createExercise({ rules, words, pages: [] }).start(0);
+  const ex = X.createExercise({ rules, separators: ' "\'(-)%,;:!?\u00bf\u00a1.', words, pages: [] }).start(0);
   return proposals.map((p) => W.proposalAnswer(rules, ex.propose(p, 0)));
 }
 
@@ -62,6 +62,8 @@ test('the instructions fit the principle and the device; a gap is read out by nu
   assert.equal(W.chosenGap({ ...placed, symbolScreen: false }, 0, [null, null]), 'Trou 1 choisi.');
   assert.equal(W.readingLeft(null), 'Lisez le texte, puis commencez quand vous le souhaitez.');
   assert.equal(W.readingLeft(1), 'Lecture du texte : encore 1 seconde.');
+  assert.equal(W.laterTry(2, { found: 4, total: 4, proposals: 1, misses: 0, seconds: 75 }, (n) => `${n} s`),
+    'Cet essai (le 2e) : 4 sur 4, 1 proposition, 0 sans résultat, 75 s. Seul le premier essai compte.');
 });
 
 test('one apostrophe throughout: the straight one of the program\'s own texts', () => {
