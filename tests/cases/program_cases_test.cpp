@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "support/host_folder.h"
 #include "support/keynotation.h"

@@ -6,11 +6,11 @@
 
 #include "console/dos.h"
 #include "console/terminal/terminal.h"
-#include "documents/mainloop.h"
 #include "platforms/bilans.h"
 #include "platforms/scorm.h"
 #include "platforms/site.h"
 #include "platforms/platformcommand.h"
+#include "program/mainloop.h"
 #include "pupils/pagecommand.h"
 #include "version.h"
 
