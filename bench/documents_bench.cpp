@@ -10,10 +10,11 @@
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
 #include "documents/document.h"
+#include "documents/documentload.h"
 #include "documents/exercisefile.h"
-#include "documents/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
+#include "program/mainloop.h"
 #include "rules/rulesrecord.h"
 #include "tenpages.h"
 
@@ -46,7 +47,7 @@ void FillFullDocument() {
     TextStore.Marks[i] = marks;
   }
   TextStore.LineCount = kMaxLines;
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   rulesCode = "2111451";
   RulesAttached = true;
 }
@@ -60,8 +61,8 @@ void SaveDocument() {
 // marks applied, its lines built into the store.
 void LoadDocument() {
   ClearRecordTable();
-  OpenName = "FABLE.LXX";
-  IsNewText = false;
+  Doc.openName = "FABLE.LXX";
+  Doc.isNewText = false;
   TextStore = TextStoreRecord();
   ReadDocumentPages();
 }

@@ -26,9 +26,9 @@ void LoadTenPages() {
   FillTenPages();
   FlattenTextStore();
   PrepareEditBuffer();
-  EditBuffer.cursor = 0;
-  EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
-  EditorWindow = EditorWindowRecord{};
+  Editor.buffer.cursor = 0;
+  Editor.buffer.selectionStart = Editor.buffer.selectionEnd = 0;
+  Editor.window = EditorWindowRecord{};
   ResetEditorScreen();
 }
 
@@ -36,9 +36,9 @@ void LoadTenPages() {
 void FullUpdate(benchmark::State& state, double where) {
   LoadTenPages();
   const int cursor = static_cast<int>(where * EndMarkPosition());
-  EditBuffer.cursor = cursor;
-  EditBuffer.selectionStart = cursor / 2;
-  EditBuffer.selectionEnd = cursor / 2 + 300;
+  Editor.buffer.cursor = cursor;
+  Editor.buffer.selectionStart = cursor / 2;
+  Editor.buffer.selectionEnd = cursor / 2 + 300;
   DrawEditor("");  // scrolls there once
   for (auto _ : state) {
     DrawEditor("");
@@ -137,7 +137,8 @@ void RunKeys(benchmark::State& state, const Keys& k, int pages = kMaxPages) {
     MouseStartup();
     FillPages(pages);
     bool textChanged = false, marksChanged = false;
-    EditTextStore(textChanged, marksChanged);
+    EditorServices none;
+    EditTextStore(textChanged, marksChanged, none);
     InstallBackend(nullptr);
     bells += clock.bells();
     seconds += clock.Seconds();
@@ -209,7 +210,8 @@ void BM_Typing6000Characters(benchmark::State& state) {
       TextStore = TextStoreRecord{};
       TextStore.LineCount = kPageLines;
       bool textChanged = false, marksChanged = false;
-      EditTextStore(textChanged, marksChanged);
+      EditorServices none;
+    EditTextStore(textChanged, marksChanged, none);
     });
   }
   state.SetItemsProcessed(state.iterations() * 6000);

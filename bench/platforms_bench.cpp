@@ -34,10 +34,10 @@ struct ClassFolder {
       char name[16];
       std::snprintf(name, sizeof name, "EX%02d", i);
       FillTenPages();
-      TextName = std::string(name) + ".LXO";
+      Doc.textName = std::string(name) + ".LXO";
       rulesCode = i % 2 == 0 ? "2111451" : "1222002";
       RulesAttached = true;
-      WriteTextFile(TextName.view(), TextName.view());
+      WriteTextFile(Doc.textName.view(), Doc.textName.view());
       WriteExerciseFile(std::string(name) + ".LXX");
       exercises.push_back(path.string() + "/" + name + ".LXX");
     }

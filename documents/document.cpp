@@ -1,13 +1,9 @@
 #include "documents/document.h"
 
-Str<255> DocumentDir;
-Str<30> OpenName;
-Str<255> TextName;
-Str<25> ExerciseName;
-Str<255> ExerciseDir;
-Str<255> HeaderFolder;
-bool IsNewText = false;
-Str<30> DocumentTitle;
-bool TextChanged = false;
-bool MarksChanged = false;
-int lastPage = 0;
+#include "rules/rulesrecord.h"
+
+Document Doc;
+
+bool DocumentDirty() { return Doc.textChanged || Doc.marksChanged || RulesAttached; }
+
+bool WorkUnsaved() { return Doc.open && DocumentDirty(); }

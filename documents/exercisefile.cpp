@@ -6,12 +6,10 @@
 #include "console/console.h"
 #include "console/dos.h"
 #include "documents/document.h"
-#include "documents/message.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
-#include "screen/screenarea.h"
 
 MarkRecordTable RecordTable;
 
@@ -29,7 +27,7 @@ constexpr std::size_t kFirstLineRoom = 64 * 1024;
 
 // Opens name in the document's folder; the DOS code.
 int OpenAsDocument(std::string_view name) {
-  return FileOpenRead(DocumentFile, DocumentDir.str() + std::string(name));
+  return FileOpenRead(DocumentFile, Doc.dir.str() + std::string(name));
 }
 
 // name with its extension (after the last "." of the file name part)
@@ -56,15 +54,15 @@ int RecordNumber(std::string_view s) {
   return s[0] == '-' ? -value : value;
 }
 
-// Whether DocumentFile, just opened under OpenName, begins with its own
+// Whether DocumentFile, just opened under Doc.openName, begins with its own
 // name, as the text of an exercise must. A first line that cannot be read
 // counts as one: reading the page reports it.
 bool CarriesItsName() {
   std::string raw;
   if (FileReadLine(DocumentFile, raw, Str255::kMax) != kDosOk) return true;
   Str255 line(raw);
-  Unscramble(line, OpenName.view());
-  return !line.empty() && line.starts_with(OpenName.view());
+  Unscramble(line, Doc.openName.view());
+  return !line.empty() && line.starts_with(Doc.openName.view());
 }
 
 // Opens the text an exercise header names, beside the exercise (a folder in
@@ -73,34 +71,33 @@ bool CarriesItsName() {
 // or ".LXD" for its extension (exercises of other origins name their text
 // with another extension than the file has on disk). The first that carries
 // its own name is the document's text, and its folder the document's; with
-// none the teacher is told and the document is abandoned.
-bool OpenNamedText(std::string_view header) {
-  PathParts parts = SplitPath(ExpandPath(PathFrom(DocumentDir.view(), header)));
+// none the document is abandoned.
+ReadProblem OpenNamedText(std::string_view header) {
+  PathParts parts = SplitPath(ExpandPath(PathFrom(Doc.dir.view(), header)));
   const Str<30> named(To83Name(parts.name + parts.ext));
-  int message = kMessageNotFound;
+  ReadError problem = ReadError::NotFound;
   if (!named.empty() && parts.dir.size() <= Str255::kMax) {
     for (std::string_view ext : {"", ".LXO", ".LXD"}) {
-      OpenName = ext.empty() ? named : WithExtension(named, ext);
-      if (!ext.empty() && OpenName == named) continue;
-      const std::string path = parts.dir + OpenName.str();
+      Doc.openName = ext.empty() ? named : WithExtension(named, ext);
+      if (!ext.empty() && Doc.openName == named) continue;
+      const std::string path = parts.dir + Doc.openName.str();
       int error = FileOpenRead(DocumentFile, path);
-      if (error == kDosAccessDenied) message = kMessageUnreadable;
+      if (error == kDosAccessDenied) problem = ReadError::Unreadable;
       if (error != kDosOk) continue;
       bool matches = CarriesItsName();
       FileClose(DocumentFile);
       if (matches && FileOpenRead(DocumentFile, path) == kDosOk) {
-        if (parts.dir != DocumentDir.view()) {
-          ExerciseDir = DocumentDir;
-          HeaderFolder = header.substr(0, header.find_last_of("\\:") + 1);
+        if (parts.dir != Doc.dir.view()) {
+          Doc.exerciseDir = Doc.dir;
+          Doc.headerFolder = header.substr(0, header.find_last_of("\\:") + 1);
         }
-        DocumentDir = parts.dir;
-        return true;
+        Doc.dir = parts.dir;
+        return {};
       }
     }
   }
-  OpenName = named;
-  ShowMessage(message);
-  return false;
+  Doc.openName = named;
+  return {problem, Doc.openName};
 }
 
 // The records of an exercise with LF line ends, which came with its header
@@ -114,20 +111,16 @@ void AddLfRecords(std::string_view rest) {
   }
 }
 
-void ReadRecords() {
+// The records read so far are kept; a file that failed once is not read
+// further.
+ReadError ReadRecords() {
   std::string record;
-  bool failed = false;
+  ReadError failed = ReadError::None;
   while (RecordTable.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
-    if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) {
-      ShowMessage(kMessageUnreadable);
-      failed = true;
-      break;
-    }
+    if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) return ReadError::Unreadable;
     RecordTable.Records[++RecordTable.RecordCount] = record;
   }
-  // The records read so far are kept; a file that failed once is not read
-  // further. One more key, as after the message: ESC stops the program.
-  if (failed) AwaitKeyAfterMessage(kMessageUnreadable);
+  return failed;
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.
@@ -158,33 +151,30 @@ Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
   return r;
 }
 
-bool OpenDocumentFile(bool first) {
-  UpperCase(OpenName);
+OpenResult OpenDocumentFile(bool first) {
+  UpperCase(Doc.openName);
   FileClose(DocumentFile);
-  int error = OpenAsDocument(OpenName);
+  int error = OpenAsDocument(Doc.openName);
   // A file that is there but cannot be read is reported as it is, and no
   // other file is taken for it.
-  if (error != kDosOk && error != kDosAccessDenied && first && !OpenName.empty()) {
+  if (error != kDosOk && error != kDosAccessDenied && first && !Doc.openName.empty()) {
     for (char last : {'E', 'X'}) {
-      OpenName[OpenName.size() - 1] = last;
-      error = OpenAsDocument(OpenName);
+      Doc.openName[Doc.openName.size() - 1] = last;
+      error = OpenAsDocument(Doc.openName);
       if (error == kDosOk || error == kDosAccessDenied) break;
     }
   }
-  if (error != kDosOk) {
-    ShowMessage(error == kDosAccessDenied ? kMessageUnreadable : kMessageNotFound);
-    return false;
-  }
+  if (error != kDosOk)
+    return {{error == kDosAccessDenied ? ReadError::Unreadable : ReadError::NotFound, Doc.openName}, {}};
   // The name the folder has for the file: the text's key and the name saved.
-  OpenName = To83Name(OpenName);
-  if (!first || !(OpenName.ends_with(".LXE") || OpenName.ends_with(".LXX"))) return true;
+  Doc.openName = To83Name(Doc.openName);
+  if (!first || !(Doc.openName.ends_with(".LXE") || Doc.openName.ends_with(".LXX"))) return {};
 
-  ExerciseName = OpenName;
+  Doc.exerciseName = Doc.openName;
   std::string line;
   if (FileReadLine(DocumentFile, line, kFirstLineRoom) != kDosOk) {
-    ShowMessage(kMessageUnreadable);
     FileClose(DocumentFile);
-    return false;
+    return {{ReadError::Unreadable, Doc.openName}, {}};
   }
   // With LF line ends the header ends at the first LF and the records
   // follow it.
@@ -198,9 +188,12 @@ bool OpenDocumentFile(bool first) {
     header.cut(pound);
   }
   if (lf != std::string_view::npos) AddLfRecords(firstLine.substr(lf + 1));
-  ReadRecords();
+  OpenResult result;
+  result.records.error = ReadRecords();
+  if (result.records) result.records.name = Doc.openName;
   FileClose(DocumentFile);
-  return OpenNamedText(header);
+  result.failure = OpenNamedText(header);
+  return result;
 }
 
 void ApplyMarkRecords(int page) {
@@ -231,7 +224,7 @@ bool WriteExerciseFile(std::string_view path, std::string_view textFolder) {
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
   Str255 header = textFolder;
-  header += TextName;
+  header += Doc.textName;
   if (RulesLoaded || RulesAttached) {
     header += kPound;
     header += rulesCode;

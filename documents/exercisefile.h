@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "documents/readerror.h"
 #include "documents/textstore.h"  // kMaxRecords
 
 constexpr int kHeaderChars = 20;
@@ -24,22 +25,26 @@ void ClearRecordTable();
 // "£page£line£word".
 Str<kRecordChars> FormatMarkRecord(int page, int line, int word);
 
-// Opens OpenName in DocumentDir; OpenName becomes the name the folder has
+// Opens Doc.openName in Doc.dir; Doc.openName becomes the name the folder has
 // for the file. On the first page a missing name is tried with its last
 // character replaced by "E", then by "X"; an exercise file (".LXE", ".LXX",
 // lines ending in CR LF or LF) is read here, header and records, and its
 // text file is opened in its place: the first of the header's name, the
 // same with ".LXO", then ".LXD", that carries its own name, beside the
-// exercise. OpenName then names the text file left open in DocumentFile.
-// False when the document cannot be opened or read: the teacher has been
-// told (a file that exists but cannot be read as such), and the document is
-// to be abandoned.
-bool OpenDocumentFile(bool first);
+// exercise. Doc.openName then names the text file left open in DocumentFile.
+struct OpenResult {
+  // The document cannot be opened or read: it is to be abandoned.
+  ReadProblem failure;
+  // The exercise's records stopped being readable: those read so far are
+  // kept, and the text is opened all the same.
+  ReadProblem records;
+};
+OpenResult OpenDocumentFile(bool first);
 
 // Selects in the page grid the words the records name for this page.
 void ApplyMarkRecords(int page);
 
-// Writes the header (TextName, the text's name without folder, and the
+// Writes the header (Doc.textName, the text's name without folder, and the
 // rules code when the document carries rules) and one record per marked
 // word of the store. False when the file
 // could not be created or written; the old file is then left as it was.

@@ -4,10 +4,7 @@
 
 #include "console/console.h"
 #include "documents/document.h"
-#include "documents/message.h"
 #include "documents/textstore.h"
-#include "screen/screenarea.h"
-#include "screen/stop.h"
 
 namespace {
 
@@ -36,19 +33,11 @@ bool ReadsAsPadded(std::string_view text) {
   return false;
 }
 
-// The key of the file being read: OpenName without drive or directory.
+// The key of the file being read: Doc.openName without drive or directory.
 std::string_view ReadingKey() {
-  std::string_view name = OpenName.view();
+  std::string_view name = Doc.openName.view();
   std::size_t cut = name.find_last_of("\\:");
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
-}
-
-// Refuses a file that does not carry its own name, and ends the program.
-[[noreturn]] void RefuseFile() {
-  ClearWindow();
-  WriteLine("Fichier incorrect");
-  ReadConsoleLine();
-  StopProgram();
 }
 
 }  // namespace
@@ -106,37 +95,27 @@ TextFile DocumentFile;
 
 void CloseDocumentFile() { FileClose(DocumentFile); }
 
-bool DocumentLinesLeft(bool& failed) {
+bool DocumentLinesLeft(ReadError& error) {
   if (!FileAtEnd(DocumentFile)) return true;
   // The error of a read that failed stays with the file: a read at its end
   // tells it.
   std::string none;
-  if (FileReadLine(DocumentFile, none, 0) != kDosOk) {
-    ShowMessage(kMessageUnreadable);
-    failed = true;
-  }
+  if (FileReadLine(DocumentFile, none, 0) != kDosOk) error = ReadError::Unreadable;
   return false;
 }
 
-bool ReadTextLine(Str255& line, bool firstOfFile) {
+ReadError ReadTextLine(Str255& line, bool firstOfFile) {
   line.clear();
   std::string raw;
-  if (FileReadLine(DocumentFile, raw, 255) != kDosOk) {
-    ShowMessage(kMessageUnreadable);
-    return false;
-  }
+  if (FileReadLine(DocumentFile, raw, 255) != kDosOk) return ReadError::Unreadable;
   line = raw;
   std::string_view key = ReadingKey();
   // A first line without its name (an empty one included) is not this file's.
   if (firstOfFile) {
     Unscramble(line, key);
-    if (line.empty() || !line.starts_with(key)) {
-      if (ReceiveMessage == nullptr) RefuseFile();
-      ReceiveMessage(kMessageWrongFile);
-      return false;
-    }
+    if (line.empty() || !line.starts_with(key)) return ReadError::WrongFile;
   } else {
-    if (line.empty()) return true;
+    if (line.empty()) return ReadError::None;
     Unscramble(line, key);
   }
   if (ReadsAsPadded(line.view())) line.cut(line.size() - 1);
@@ -145,7 +124,7 @@ bool ReadTextLine(Str255& line, bool firstOfFile) {
   for (char c : line.view())
     if (IsTextFileChar(c)) kept += c;
   line = kept;
-  return true;
+  return ReadError::None;
 }
 
 void NextToken(Str255& line, Str255& token) {
@@ -159,22 +138,18 @@ void NextToken(Str255& line, Str255& token) {
 
 // A line of the pages before the one read: only read, as nothing of it is
 // kept.
-static bool SkipTextLine() {
+static ReadError SkipTextLine() {
   std::string raw;
-  if (FileReadLine(DocumentFile, raw, 255) != kDosOk) {
-    ShowMessage(kMessageUnreadable);
-    return false;
-  }
-  return true;
+  return FileReadLine(DocumentFile, raw, 255) == kDosOk ? ReadError::None : ReadError::Unreadable;
 }
 
-bool ReadPage(int page) {
+ReadError ReadPage(int page) {
   Str255 line;
-  bool failed = false;
+  ReadError failed = ReadError::None;
   for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
-    if (!SkipTextLine()) return false;
+    if (ReadError e = SkipTextLine(); e != ReadError::None) return e;
   for (int l = 1; l <= kPageLines && DocumentLinesLeft(failed); ++l) {
-    if (!ReadTextLine(line, page == 1 && l == 1)) return false;
+    if (ReadError e = ReadTextLine(line, page == 1 && l == 1); e != ReadError::None) return e;
     int count = 0;
     while (!line.empty()) {
       Str255 token;
@@ -187,19 +162,19 @@ bool ReadPage(int page) {
     }
     PageGrid.TokenCount[l] = count;
   }
-  if (failed) return false;
-  lastPage = page;
+  if (failed != ReadError::None) return failed;
+  Doc.lastPage = page;
   if (page >= kMaxPages) {
-    lastPage = kMaxPages;
-    return true;
+    Doc.lastPage = kMaxPages;
+    return ReadError::None;
   }
   // Another page follows only when some later line holds text.
   while (DocumentLinesLeft(failed)) {
-    if (!ReadTextLine(line, false)) return false;
+    if (ReadError e = ReadTextLine(line, false); e != ReadError::None) return e;
     if (!line.empty()) {
-      lastPage = page + 1;
+      Doc.lastPage = page + 1;
       break;
     }
   }
-  return !failed;
+  return failed;
 }

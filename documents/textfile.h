@@ -7,6 +7,7 @@
 
 #include "console/bstring.h"
 #include "console/dos.h"
+#include "documents/readerror.h"
 #include "editor/textchars.h"  // the characters a line keeps
 
 // The character shift keyed by key (1 to 255 characters): the result has the
@@ -32,22 +33,20 @@ extern TextFile DocumentFile;
 void CloseDocumentFile();
 
 // True while DocumentFile has lines left. A read error ends the file too:
-// then `failed` is set and the teacher has been told.
-bool DocumentLinesLeft(bool& failed);
+// then `error` is Unreadable.
+bool DocumentLinesLeft(ReadError& error);
 
 // Reads the next line of DocumentFile, decodes it with the reading key
-// (OpenName without drive or directory), removes the name from the first
+// (Doc.openName without drive or directory), removes the name from the first
 // line of the file and drops the characters outside TextFileChars. A first
-// line that does not begin with its own name stops the program after
-// "Fichier incorrect" (without a screen it is reported and gives false). At
-// the end of the file the line is empty. False after a read error, which has
-// been reported on the message line.
-bool ReadTextLine(Str255& line, bool firstOfFile);
+// line that does not begin with its own name is WrongFile. At the end of the
+// file the line is empty. Unreadable after a read error.
+ReadError ReadTextLine(Str255& line, bool firstOfFile);
 
 // Cuts the first token off line: a run of blanks and separators, or a word.
 void NextToken(Str255& line, Str255& token);
 
 // With DocumentFile open at its start and the grid empty, fills the grid with
-// page `page` (1..10) and sets lastPage. False after a read error, which has
-// been reported: the document is then to be abandoned.
-bool ReadPage(int page);
+// page `page` (1..10) and sets Doc.lastPage. An error means the document is to
+// be abandoned.
+ReadError ReadPage(int page);

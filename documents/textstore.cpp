@@ -68,11 +68,11 @@ int FirstWordWidth(std::string_view line) {
 
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start) {
   if (start) {
-    EditBuffer.text.assign(text);
-    EditBuffer.attributes.assign(attributes);
+    Editor.buffer.text.assign(text);
+    Editor.buffer.attributes.assign(attributes);
   } else {
-    EditBuffer.text.append(text);
-    EditBuffer.attributes.append(attributes);
+    Editor.buffer.text.append(text);
+    Editor.buffer.attributes.append(attributes);
   }
 }
 
@@ -159,7 +159,7 @@ void WalkLines(std::string_view text, int width, OnLine line) {
 }  // namespace
 
 bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   if (restart) readPosition = 0;
   if (readPosition >= text.length) {
     line = std::string_view(&kEndMarkChar, 1);
@@ -167,7 +167,7 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
   }
   const Cut c = CutLine(text.view(), readPosition, width);
   line = text.view().substr(readPosition, c.taken);
-  marks = EditBuffer.attributes.view().substr(readPosition, c.taken);
+  marks = Editor.buffer.attributes.view().substr(readPosition, c.taken);
   readPosition = c.next;
   return true;
 }
@@ -235,17 +235,31 @@ StoreMeasure MeasureEditedText(bool marksMayGrow) {
   static EditString finished;
   static int records = 0;
   const int E = EndMarkPosition();
-  finished.assign(EditBuffer.text.view().substr(0, std::max(E, 0)));
+  finished.assign(Editor.buffer.text.view().substr(0, std::max(E, 0)));
   finished.append(std::string_view(&kHardBreak, 1));
   const bool count = marksMayGrow || records + kMaxLines >= kMaxRecords;
-  const StoredSize size = MeasureStoredText(finished.view(), count ? EditBuffer.attributes.view() : "");
+  const StoredSize size = MeasureStoredText(finished.view(), count ? Editor.buffer.attributes.view() : "");
   if (count) records = size.records;
   return {size.lines, size.firstBeyond, records, records <= kMaxRecords};
 }
 
+// The program's services, with the store's room measured.
+class StoreServices final : public EditorServices {
+ public:
+  explicit StoreServices(EditorServices& program) : program_(program) {}
+  bool KeepsStore() const override { return true; }
+  StoreMeasure MeasureStore(bool marksMayGrow) override { return MeasureEditedText(marksMayGrow); }
+  void ShowRules() override { program_.ShowRules(); }
+  void MarkFromWordList() override { program_.MarkFromWordList(); }
+  void PrintText() override { program_.PrintText(); }
+
+ private:
+  EditorServices& program_;
+};
+
 bool TextFileExists() {
   TextFile f;
-  if (TextName.empty() || FileOpenRead(f, DocumentDir.view() + TextName.view()) != kDosOk) return false;
+  if (Doc.textName.empty() || FileOpenRead(f, Doc.dir.view() + Doc.textName.view()) != kDosOk) return false;
   FileClose(f);
   return true;
 }
@@ -268,10 +282,10 @@ void SplitEditBuffer() {
   // line: it leaves room for the longest one, or at least for this one.
   if (SplitAtWidth(kLineWidth, kLineWidth)) return;
   if (SplitAtWidth(kLineLength, kLineLength - kLongestFileName)) return;
-  SplitAtWidth(kLineLength, kLineLength - static_cast<int>(TextName.size()));
+  SplitAtWidth(kLineLength, kLineLength - static_cast<int>(Doc.textName.size()));
 }
 
-void EditTextStore(bool& textChanged, bool& marksChanged) {
+void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& program) {
   // The lines as loaded: a pass that gives others (a loaded line wider than
   // the editor is cut again) changes the text, and the records count words
   // on the new lines, so both must be saved.
@@ -280,9 +294,8 @@ void EditTextStore(bool& textChanged, bool& marksChanged) {
   std::copy_n(TextStore.Lines.begin(), beforeCount + 1, before.begin());
   FlattenTextStore();
   SetWindow(1, 1, kScreenColumns, kScreenRows);
-  MeasureStoreHook = MeasureEditedText;
-  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged);
-  MeasureStoreHook = nullptr;
+  StoreServices services(program);
+  EditText(6, 5, kPageLines, kLineWidth, "", 10500, textChanged, marksChanged, services);
   SplitEditBuffer();
   const int afterCount = UsedLines();
   if (afterCount != beforeCount || !std::equal(before.begin() + 1, before.begin() + beforeCount + 1,

@@ -8,6 +8,7 @@
 
 #include "console/bstring.h"
 #include "editor/editbuffer.h"  // the mark values
+#include "editor/edittext.h"
 #include "editor/textchars.h"   // the separators
 
 constexpr int kMaxLines = 150;
@@ -88,5 +89,6 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart);
 // 20 and columns 5 to 74, cut back into lines. The two flags are the
 // caller's; the editor sets them when the text or the marks change, and the
 // text counts as changed too when the lines that come back are not the ones
-// that went in.
-void EditTextStore(bool& textChanged, bool& marksChanged);
+// that went in. The editor asks `program` for its other parts; the store's
+// room is measured here.
+void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& program);

@@ -8,8 +8,8 @@
 
 namespace {
 
-int& Cursor() { return EditBuffer.cursor; }
-char TextAt(int i) { return static_cast<char>(EditBuffer.text.at(i)); }
+int& Cursor() { return Editor.buffer.cursor; }
+char TextAt(int i) { return static_cast<char>(Editor.buffer.text.at(i)); }
 
 // LineEnd lowered to the end mark on the text's last line.
 int LineEndWithinText(int start) { return std::min(LineEnd(start), EndMarkPosition()); }
@@ -17,7 +17,7 @@ int LineEndWithinText(int start) { return std::min(LineEnd(start), EndMarkPositi
 // The start of the display line holding the cursor, walking down from the
 // window's first line. The walk always ends: every step moves past a line.
 int CursorLineStartFromTop() {
-  int p = LineStarts[TopLine];
+  int p = Editor.lineStarts[Editor.topLine];
   while (LineEnd(p) < Cursor() && p <= LastIndex()) p = LineEnd(p) + 1;
   return p;
 }
@@ -41,15 +41,15 @@ bool CursorRight() {
 void CursorToLineStart() { Cursor() = std::min(CursorLineStartFromTop(), Cursor()); }
 
 void CursorToLineEnd() {
-  int p = LineStarts[TopLine];
+  int p = Editor.lineStarts[Editor.topLine];
   while (LineEndWithinText(p) < Cursor() && p <= LastIndex()) p = LineEnd(p) + 1;
   Cursor() = LineEndWithinText(p);
   Settle();
 }
 
 void LineUp() {
-  int p = LineStarts[TopLine];
-  int q = TopLine > 1 ? LineStarts[TopLine - 1] : 0;
+  int p = Editor.lineStarts[Editor.topLine];
+  int q = Editor.topLine > 1 ? Editor.lineStarts[Editor.topLine - 1] : 0;
   while (Cursor() > LineEnd(p) && p <= LastIndex()) {
     q = p;
     p = LineEnd(p) + 1;
@@ -59,14 +59,14 @@ void LineUp() {
   if (q + col - 1 < 0) {  // the cursor was on the text's first line
     q = 0;
     col = 0;
-    TopLine = 1;
+    Editor.topLine = 1;
   }
   Cursor() = q + col;
   Settle();
 }
 
 void LineDown() {
-  int p = LineStarts[TopLine];
+  int p = Editor.lineStarts[Editor.topLine];
   int q;
   do {
     q = p;
@@ -80,27 +80,27 @@ void LineDown() {
 }
 
 void PageUp() {
-  if (Cursor() <= LineStarts[TopLine]) {
+  if (Cursor() <= Editor.lineStarts[Editor.topLine]) {
     // Up by at most one window, never past the first line of a page.
-    const int t = TopLine;
+    const int t = Editor.topLine;
     do {
-      --TopLine;
-    } while (TopLine > 1 && TopLine > t - EditorWindow.height &&
-             TextAt(LineStarts[TopLine] - 1) != kPageBreak);
+      --Editor.topLine;
+    } while (Editor.topLine > 1 && Editor.topLine > t - Editor.window.height &&
+             TextAt(Editor.lineStarts[Editor.topLine] - 1) != kPageBreak);
   }
-  if (TopLine <= 1) {
-    TopLine = 1;
-    LineStarts[1] = 0;
+  if (Editor.topLine <= 1) {
+    Editor.topLine = 1;
+    Editor.lineStarts[1] = 0;
   }
-  Cursor() = LineStarts[TopLine];
+  Cursor() = Editor.lineStarts[Editor.topLine];
   Settle();
 }
 
 void PageDown() {
-  const int t = TopLine;
-  const int height = EditorWindow.height;
+  const int t = Editor.topLine;
+  const int height = Editor.window.height;
   const int E = EndMarkPosition();
-  int p = LineStarts[t];
+  int p = Editor.lineStarts[t];
   int newTop = t + height;
   int cursorLine = t + height;
   int col = 0;
@@ -113,19 +113,19 @@ void PageDown() {
     p = e + 1;
     if (p > E) {  // the text ends here
       Cursor() = E;
-      TopLine = i > height ? t + height : t;
+      Editor.topLine = i > height ? t + height : t;
       break;
     }
-    ++TopLine;
-    LineStarts[TopLine] = p;
+    ++Editor.topLine;
+    Editor.lineStarts[Editor.topLine] = p;
     ++i;
     if (TextAt(e) == kPageBreak) {  // the next page starts the view
-      newTop = TopLine;
+      newTop = Editor.topLine;
       col = 0;
       i = 999;
     }
     if (t + i > cursorLine + height) {
-      TopLine = newTop;
+      Editor.topLine = newTop;
       Cursor() = std::min(p + col, LineEnd(p));
       break;
     }
@@ -135,19 +135,19 @@ void PageDown() {
 
 void CursorToTextStart() {
   Cursor() = 0;
-  TopLine = 1;
-  LineStarts[1] = 0;
+  Editor.topLine = 1;
+  Editor.lineStarts[1] = 0;
 }
 
 void CursorToTextEnd() {
   Cursor() = std::max(EndMarkPosition(), 0);
-  int p = LineStarts[TopLine];
+  int p = Editor.lineStarts[Editor.topLine];
   do {
     p = LineEnd(p) + 1;
-    ++TopLine;
-    LineStarts[TopLine] = p;
+    ++Editor.topLine;
+    Editor.lineStarts[Editor.topLine] = p;
   } while (p < LastIndex());
-  TopLine = TopLine > EditorWindow.height ? TopLine - EditorWindow.height : 1;
+  Editor.topLine = Editor.topLine > Editor.window.height ? Editor.topLine - Editor.window.height : 1;
 }
 
 void TabRight() { Cursor() = std::min(Cursor() + 10, EndMarkPosition()); }
@@ -170,10 +170,10 @@ void WordRight() {
 }
 
 void PlaceCursor(int x, int y) {
-  int p = LineStarts[TopLine];
-  int lim = FindText(std::string_view(&kPageBreak, 1), EditBuffer.text, p);
+  int p = Editor.lineStarts[Editor.topLine];
+  int lim = FindText(std::string_view(&kPageBreak, 1), Editor.buffer.text, p);
   if (lim < 0) lim = LastIndex();
-  for (int i = 1; y >= 0 && i < y && i < EditorWindow.height && p < lim; ++i) p = LineEnd(p) + 1;
+  for (int i = 1; y >= 0 && i < y && i < Editor.window.height && p < lim; ++i) p = LineEnd(p) + 1;
   if (p >= lim) p = std::max(lim - 1, 0);
   x = std::max(x, 0);
   int cursor = std::min(p + x, LineEnd(p));

@@ -1,6 +1,6 @@
 // The movement keys of the editor, the same in text and exercise mode: by
 // characters, words, display lines and pages, and to a window position for
-// clicks and drags. Some move the view too, through TopLine and LineStarts;
+// clicks and drags. Some move the view too, through Editor.topLine and Editor.lineStarts;
 // all of them know that the view ends at the first page break below its top.
 #pragma once
 

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-EditBufferRecord EditBuffer;
-ClipboardRecord Clipboard;
 
 bool InsertText(std::string_view s, EditString& buffer, int index, int limit) {
   int n = static_cast<int>(s.size());
@@ -36,52 +34,52 @@ int FindText(std::string_view pattern, const EditString& buffer, int start) {
 bool InsertPaired(std::string_view text, std::string_view attributes, int index, int limit) {
   // Both strings have the same length while editing, so the room test
   // answers the same for both.
-  if (!InsertText(text, EditBuffer.text, index, limit)) return false;
-  InsertText(attributes, EditBuffer.attributes, index, EditString::kRoom);
+  if (!InsertText(text, Editor.buffer.text, index, limit)) return false;
+  InsertText(attributes, Editor.buffer.attributes, index, EditString::kRoom);
   return true;
 }
 
 void DeletePaired(int index, int count) {
-  DeleteText(EditBuffer.attributes, index, count);
-  DeleteText(EditBuffer.text, index, count);
+  DeleteText(Editor.buffer.attributes, index, count);
+  DeleteText(Editor.buffer.text, index, count);
 }
 
 void KeepCursorAndSelectionInText() {
   const int end = std::max(EndMarkPosition(), 0);
-  EditBuffer.cursor = std::clamp(EditBuffer.cursor, 0, end);
-  EditBuffer.selectionStart = std::clamp(EditBuffer.selectionStart, 0, end);
-  EditBuffer.selectionEnd = std::clamp(EditBuffer.selectionEnd, 0, end);
+  Editor.buffer.cursor = std::clamp(Editor.buffer.cursor, 0, end);
+  Editor.buffer.selectionStart = std::clamp(Editor.buffer.selectionStart, 0, end);
+  Editor.buffer.selectionEnd = std::clamp(Editor.buffer.selectionEnd, 0, end);
 }
 
 void PrepareEditBuffer() {
   // The attributes may be one byte longer than the text (what the previous
   // pass left); from here on they have exactly its length.
-  EditBuffer.attributes.length = std::min(EditBuffer.attributes.length, EditBuffer.text.length);
-  EditBuffer.attributes.data[EditBuffer.attributes.length] = 0;
-  while (EditBuffer.attributes.length < EditBuffer.text.length)
-    EditBuffer.attributes.append(std::string_view(&Unmarked, 1));
-  if (EditBuffer.text.length + 2 > EditString::kRoom) {
+  Editor.buffer.attributes.length = std::min(Editor.buffer.attributes.length, Editor.buffer.text.length);
+  Editor.buffer.attributes.data[Editor.buffer.attributes.length] = 0;
+  while (Editor.buffer.attributes.length < Editor.buffer.text.length)
+    Editor.buffer.attributes.append(std::string_view(&Unmarked, 1));
+  if (Editor.buffer.text.length + 2 > EditString::kRoom) {
     // Only a text that the text store could never hold gets here: keep what
     // fits with the end mark rather than edit past the buffer.
-    EditBuffer.text.length = EditString::kRoom - 2;
-    EditBuffer.text.data[EditBuffer.text.length] = 0;
-    EditBuffer.attributes.length = EditBuffer.text.length;
-    EditBuffer.attributes.data[EditBuffer.attributes.length] = 0;
+    Editor.buffer.text.length = EditString::kRoom - 2;
+    Editor.buffer.text.data[Editor.buffer.text.length] = 0;
+    Editor.buffer.attributes.length = Editor.buffer.text.length;
+    Editor.buffer.attributes.data[Editor.buffer.attributes.length] = 0;
   }
-  InsertText(kEndMark, EditBuffer.text, EditBuffer.text.length, EditString::kRoom);
-  InsertText("\x01\x01", EditBuffer.attributes, EditBuffer.attributes.length, EditString::kRoom);
+  InsertText(kEndMark, Editor.buffer.text, Editor.buffer.text.length, EditString::kRoom);
+  InsertText("\x01\x01", Editor.buffer.attributes, Editor.buffer.attributes.length, EditString::kRoom);
 
   static constexpr char kPageEnd[] = {kHardBreak, kHardBreak, kPageBreak};
   const std::string_view pageEnd(kPageEnd, 3);
   // A deletion can only make a new match start one character earlier.
-  for (int at = 0; (at = FindText(pageEnd, EditBuffer.text, at)) >= 0; at = std::max(at - 1, 0))
+  for (int at = 0; (at = FindText(pageEnd, Editor.buffer.text, at)) >= 0; at = std::max(at - 1, 0))
     DeletePaired(at, 1);
 }
 
 void FinishEditBuffer() {
-  int at = EditBuffer.text.length - 2;
-  InsertText(std::string_view(&kHardBreak, 1), EditBuffer.text, at, EditString::kRoom);
-  DeleteText(EditBuffer.text, EditBuffer.text.length - 2, 2);
+  int at = Editor.buffer.text.length - 2;
+  InsertText(std::string_view(&kHardBreak, 1), Editor.buffer.text, at, EditString::kRoom);
+  DeleteText(Editor.buffer.text, Editor.buffer.text.length - 2, 2);
   // The attributes are left alone: the end mark's first Unmarked byte now
   // stands under the final paragraph end.
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "editor/session.h"  // the buffer's records
 
 // Characters with a role of their own in the text.
 constexpr char kHardBreak = 0x14;  // end of a paragraph
@@ -27,76 +28,12 @@ constexpr char Marked = 2;
 // kPasteLimit.
 constexpr int kTextLimit = 6383;
 constexpr int kPasteLimit = 6373;
-constexpr int kClipboardLimit = 2000;
-
-// The buffer itself has room for the largest document the text store can
-// hold, flattened: 150 lines of 255 characters with a break after each, the
-// end mark, and the final paragraph end added when editing ends. A loaded
-// document above the editing limits is thus edited whole; it only cannot grow.
-constexpr int kEditRoom = 150 * 256 + 2;
-
-// A zero-terminated byte string of at most N characters that keeps its
-// length, so that no command has to walk the text to find its end.
-template <int N>
-struct ZString {
-  static constexpr int kRoom = N;
-  char data[N + 1] = {};
-  int length = 0;
-
-  std::string_view view() const { return {data, static_cast<std::size_t>(length)}; }
-  // The byte at i; 0 at the terminator and beyond it.
-  unsigned char at(int i) const {
-    return (i >= 0 && i < length) ? static_cast<unsigned char>(data[i]) : 0;
-  }
-  char operator[](int i) const { return data[i]; }
-  char& operator[](int i) { return data[i]; }
-  // Replaces the contents, cut to the room.
-  void assign(std::string_view s) {
-    length = static_cast<int>(std::min<std::size_t>(s.size(), N));
-    std::copy_n(s.data(), length, data);
-    data[length] = 0;
-  }
-  // Empties it, writing only the bytes it used: a buffer never filled costs
-  // no memory.
-  void clear() {
-    std::fill_n(data, length + 1, 0);
-    length = 0;
-  }
-  // Appends, cut to the room.
-  void append(std::string_view s) {
-    int n = static_cast<int>(std::min<std::size_t>(s.size(), static_cast<std::size_t>(N - length)));
-    std::copy_n(s.data(), n, data + length);
-    length += n;
-    data[length] = 0;
-  }
-};
-
-using EditString = ZString<kEditRoom>;
-
-struct EditBufferRecord {
-  EditString text;
-  EditString attributes;
-  int cursor = 0;          // 0 .. end mark position
-  int selectionStart = 0;  // the selected run is [start, end) when start < end
-  int selectionEnd = 0;
-  int maxLen = 0;          // the typing limit of this editing pass
-};
-
-struct ClipboardRecord {
-  ZString<kClipboardLimit> text;
-  ZString<kClipboardLimit> attributes;
-};
-
-// One of each for the whole run; the clipboard keeps its contents from one
-// editing pass to the next.
-extern EditBufferRecord EditBuffer;
-extern ClipboardRecord Clipboard;
 
 // Text length - 1, always current.
-inline int LastIndex() { return EditBuffer.text.length - 1; }
+inline int LastIndex() { return Editor.buffer.text.length - 1; }
 // The position of the end mark while editing: the number of document
 // characters.
-inline int EndMarkPosition() { return EditBuffer.text.length - 2; }
+inline int EndMarkPosition() { return Editor.buffer.text.length - 2; }
 
 // Inserts s at index (lowered to the end) unless the string would grow past
 // limit characters; returns whether it did.

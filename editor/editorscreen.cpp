@@ -8,16 +8,10 @@
 #include "console/console.h"
 #include "editor/editbuffer.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "editor/textchars.h"
 
-EditorWindowRecord EditorWindow;
-LineStartTable LineStarts;
-int TopLine = 1;
-int CursorScreenColumn = 1;
-int CursorScreenRow = 1;
-int CursorLineStart = 0;
 Str255 FrameTitle;
-bool TextTooLong = false;
 
 namespace {
 
@@ -42,7 +36,7 @@ void UseAttribute(uint8_t a) {
 // In the exercise view a word shows its mark; what stands between words is
 // always shown, on paper as after loading, and so drawn as marked.
 uint8_t CharacterAttribute(char c, char mark, bool selected) {
-  if (!ExerciseMode) return selected ? kSelected : kNormal;
+  if (!Editor.modes.exercise) return selected ? kSelected : kNormal;
   const int foreground = mark == Marked || !IsWordLetter(c) ? kWhite : kBrown;
   return Attribute(foreground, selected ? kLightGrey : kBlue);
 }
@@ -50,17 +44,17 @@ uint8_t CharacterAttribute(char c, char mark, bool selected) {
 void DrawStatusRows() {
   PushInverse();
   GoTo(1, 1);
-  WriteText(ExerciseMode ? " <F3> TEXTE   " : " <F3> EXERCICE");
+  WriteText(Editor.modes.exercise ? " <F3> TEXTE   " : " <F3> EXERCICE");
   WriteText("                                        <F10> IMPRIME   <ESC> FIN");
   ClearToEndOfLine();
   GoTo(1, kScreenRows);
-  if (ExerciseMode) {
+  if (Editor.modes.exercise) {
     WriteText(" <F1> REGLES  ");
-    WriteText(InvertFlag ? " <F4> REVELER" : " <F4> MASQUER");
+    WriteText(Editor.modes.inverted ? " <F4> REVELER" : " <F4> MASQUER");
     WriteText("       <ENT/clic> SELECTION/DESELECTION   <F5> SERIE");
   } else {
     WriteText(" <Maj+ENT> CREER UNE NOUVELLE SEQUENCE ");
-    if (TextTooLong) WriteText("   TEXTE TROP LONG : 150 LIGNES AU PLUS");
+    if (Editor.textTooLong) WriteText("   TEXTE TROP LONG : 150 LIGNES AU PLUS");
   }
   ClearToEndOfLine();
   PopColour();
@@ -73,21 +67,21 @@ struct ViewLine {
 };
 std::vector<ViewLine> viewLines;
 
-// Lays the view out from TopLine; true when the cursor is on a shown line.
+// Lays the view out from Editor.topLine; true when the cursor is on a shown line.
 bool LayOutView(int cursor) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   const int last = LastIndex();
   viewLines.clear();
-  int start = LineStarts[TopLine];
+  int start = Editor.lineStarts[Editor.topLine];
   bool found = false;
-  while (start < last && static_cast<int>(viewLines.size()) < EditorWindow.height) {
+  while (start < last && static_cast<int>(viewLines.size()) < Editor.window.height) {
     const int end = LineEnd(start);
     viewLines.push_back({start, end});
     if (start <= cursor && cursor <= end) {
       found = true;
-      CursorScreenColumn = EditorWindow.left + cursor - start;
-      CursorScreenRow = EditorWindow.top + static_cast<int>(viewLines.size()) - 1;
-      CursorLineStart = start;
+      Editor.cursorColumn = Editor.window.left + cursor - start;
+      Editor.cursorRow = Editor.window.top + static_cast<int>(viewLines.size()) - 1;
+      Editor.cursorLineStart = start;
     }
     if (text[end] == kPageBreak) break;  // the view ends with its page
     start = end + 1;
@@ -96,11 +90,11 @@ bool LayOutView(int cursor) {
 }
 
 void DrawViewLine(const ViewLine& line, int row, int low, int high) {
-  const EditString& text = EditBuffer.text;
-  const EditString& marks = EditBuffer.attributes;
-  const int width = EditorWindow.width;
+  const EditString& text = Editor.buffer.text;
+  const EditString& marks = Editor.buffer.attributes;
+  const int width = Editor.window.width;
   const bool pageEnd = text[line.end] == kPageBreak;
-  GoTo(EditorWindow.left, row);
+  GoTo(Editor.window.left, row);
   // The page break's own column starts the run of underscores.
   const int drawnEnd = pageEnd ? line.end - 1 : line.end;
   // Runs of one colour are written at once.
@@ -141,15 +135,15 @@ struct DrawnRow {
 };
 std::array<DrawnRow, kScreenRows + 1> drawnRows;
 
-const uint8_t* RowCells(int row) { return ActiveScreen() + ((row - 1) * kScreenColumns + EditorWindow.left - 1) * 2; }
+const uint8_t* RowCells(int row) { return ActiveScreen() + ((row - 1) * kScreenColumns + Editor.window.left - 1) * 2; }
 
 // The row's record for line (none: a row below the text) at this moment.
 DrawnRow RowSource(const ViewLine* line, int low, int high) {
   DrawnRow d;
   d.known = true;
-  d.left = EditorWindow.left;
-  d.width = EditorWindow.width;
-  d.exercise = ExerciseMode;
+  d.left = Editor.window.left;
+  d.width = Editor.window.width;
+  d.exercise = Editor.modes.exercise;
   if (!line) return d;
   d.length = std::min(line->end - line->start + 1, static_cast<int>(d.text.size()));
   d.selectedFrom = std::clamp(low - line->start, 0, d.length);
@@ -169,13 +163,13 @@ void DrawRow(int row, const ViewLine* line, int low, int high) {
   // Only on the whole screen as the window are the row's cells where the
   // record says.
   const TextWindow window = CurrentWindow();
-  if (window.left != 1 || window.top != 1 || row < 1 || row > kScreenRows || EditorWindow.left < 1 ||
-      EditorWindow.left + EditorWindow.width - 1 > kScreenColumns) {
+  if (window.left != 1 || window.top != 1 || row < 1 || row > kScreenRows || Editor.window.left < 1 ||
+      Editor.window.left + Editor.window.width - 1 > kScreenColumns) {
     if (line) {
       DrawViewLine(*line, row, low, high);
     } else {
-      GoTo(EditorWindow.left, row);
-      WriteText(Spaces(EditorWindow.width).view());
+      GoTo(Editor.window.left, row);
+      WriteText(Spaces(Editor.window.width).view());
     }
     return;
   }
@@ -183,8 +177,8 @@ void DrawRow(int row, const ViewLine* line, int low, int high) {
   const DrawnRow now = RowSource(line, low, high);
   const auto n = static_cast<std::size_t>(std::max(now.length, 0));
   const std::size_t cellBytes = 2 * static_cast<std::size_t>(now.width);
-  const char* text = line ? EditBuffer.text.view().data() + line->start : nullptr;
-  const char* marks = line ? EditBuffer.attributes.view().data() + line->start : nullptr;
+  const char* text = line ? Editor.buffer.text.view().data() + line->start : nullptr;
+  const char* marks = line ? Editor.buffer.attributes.view().data() + line->start : nullptr;
   const uint8_t* cells = RowCells(row);
   if (SameSource(drawn, now) && (n == 0 || (std::memcmp(drawn.text.data(), text, n) == 0 &&
                                             std::memcmp(drawn.marks.data(), marks, n) == 0)) &&
@@ -193,8 +187,8 @@ void DrawRow(int row, const ViewLine* line, int low, int high) {
   if (line) {
     DrawViewLine(*line, row, low, high);
   } else {
-    GoTo(EditorWindow.left, row);
-    WriteText(Spaces(EditorWindow.width).view());
+    GoTo(Editor.window.left, row);
+    WriteText(Spaces(Editor.window.width).view());
   }
   drawn = now;
   if (n > 0) {
@@ -207,9 +201,9 @@ void DrawRow(int row, const ViewLine* line, int low, int high) {
 }  // namespace
 
 int LineEnd(int start) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   const int last = LastIndex();
-  const int limit = start + EditorWindow.width;
+  const int limit = start + Editor.window.width;
   int i = start;
   for (;; ++i) {
     const char c = text[std::min(i, text.length)];
@@ -227,26 +221,26 @@ int LineEnd(int start) {
 void ResetEditorScreen() {
   ResetColourStack();
   PushColour(kLightGrey, kBlue);
-  LineStarts.Reset();
-  TopLine = 1;
-  CursorScreenColumn = EditorWindow.left;
-  CursorScreenRow = EditorWindow.top;
-  CursorLineStart = 0;
+  Editor.lineStarts.Reset();
+  Editor.topLine = 1;
+  Editor.cursorColumn = Editor.window.left;
+  Editor.cursorRow = Editor.window.top;
+  Editor.cursorLineStart = 0;
   drawnRows.fill(DrawnRow{});
 }
 
 void DrawEditor(std::string_view lastToken) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   KeepCursorAndSelectionInText();
-  const int cursor = EditBuffer.cursor;
+  const int cursor = Editor.buffer.cursor;
 
   // Quick cursor moves within the display line of the last full update.
-  if (lastToken == key::Left && WhereColumn() > EditorWindow.left && text[cursor] != kPageBreak &&
+  if (lastToken == key::Left && WhereColumn() > Editor.window.left && text[cursor] != kPageBreak &&
       text[cursor] != kHardBreak) {
     GoTo(WhereColumn() - 1, WhereRow());
     return;
   }
-  if (lastToken == key::Right && cursor >= CursorLineStart && LineEnd(CursorLineStart) >= cursor) {
+  if (lastToken == key::Right && cursor >= Editor.cursorLineStart && LineEnd(Editor.cursorLineStart) >= cursor) {
     GoTo(WhereColumn() + 1, WhereRow());
     return;
   }
@@ -256,29 +250,29 @@ void DrawEditor(std::string_view lastToken) {
   // Up to the cursor's line when it lies above the view, then down one
   // display line at a time until it is shown; the view never passes a page
   // break, so the cursor's page comes to the top.
-  LineStarts[1] = 0;
-  TopLine = std::max(TopLine, 1);
-  while (TopLine > 1 && cursor < LineStarts[TopLine]) --TopLine;
+  Editor.lineStarts[1] = 0;
+  Editor.topLine = std::max(Editor.topLine, 1);
+  while (Editor.topLine > 1 && cursor < Editor.lineStarts[Editor.topLine]) --Editor.topLine;
   // The view's top starts at or before the cursor, so it holds at least one
   // line, and each step moves the top down past one: this always ends.
   while (!LayOutView(cursor) && !viewLines.empty()) {
-    ++TopLine;
-    LineStarts[TopLine] = viewLines.front().end + 1;
+    ++Editor.topLine;
+    Editor.lineStarts[Editor.topLine] = viewLines.front().end + 1;
   }
   if (viewLines.empty()) {  // no text at all, not even the end mark
-    CursorScreenColumn = EditorWindow.left;
-    CursorScreenRow = EditorWindow.top;
-    CursorLineStart = 0;
+    Editor.cursorColumn = Editor.window.left;
+    Editor.cursorRow = Editor.window.top;
+    Editor.cursorLineStart = 0;
   }
 
-  const int low = std::min(EditBuffer.selectionStart, EditBuffer.selectionEnd);
-  const int high = std::max(EditBuffer.selectionStart, EditBuffer.selectionEnd);
-  int row = EditorWindow.top;
+  const int low = std::min(Editor.buffer.selectionStart, Editor.buffer.selectionEnd);
+  const int high = std::max(Editor.buffer.selectionStart, Editor.buffer.selectionEnd);
+  int row = Editor.window.top;
   for (const ViewLine& line : viewLines) DrawRow(row++, &line, low, high);
   SetTextAttribute(kNormal);
-  for (; row < EditorWindow.top + EditorWindow.height; ++row) DrawRow(row, nullptr, low, high);
+  for (; row < Editor.window.top + Editor.window.height; ++row) DrawRow(row, nullptr, low, high);
   UseAttribute(colourStack[static_cast<std::size_t>(std::max(colourDepth - 1, 0))]);
-  GoTo(CursorScreenColumn, CursorScreenRow);
+  GoTo(Editor.cursorColumn, Editor.cursorRow);
 }
 
 // ---- Colour stack -------------------------------------------------------------------

@@ -9,48 +9,10 @@
 #include <vector>
 
 #include "console/bstring.h"
-
-// The text window of one editing pass, in screen cells. It keeps its values
-// after the editor returns: the key reader places the main menu's clicks by
-// it too.
-struct EditorWindowRecord {
-  int top = 6;
-  int left = 5;
-  int height = 15;
-  int width = 70;
-};
-extern EditorWindowRecord EditorWindow;
-
-// Where display lines begin, as far as the view has walked: entry k (from 1)
-// is the text index of the k-th display line; entry 1 is always 0. It grows
-// as the text needs, so no number of empty paragraphs can overrun it.
-class LineStartTable {
- public:
-  int& operator[](int k) {
-    if (k < 1) k = 1;
-    if (static_cast<std::size_t>(k) >= entries_.size()) entries_.resize(static_cast<std::size_t>(k) + 64, 0);
-    return entries_[static_cast<std::size_t>(k)];
-  }
-  void Reset() { entries_.assign(1024, 0); }
-
- private:
-  std::vector<int> entries_ = std::vector<int>(1024, 0);
-};
-extern LineStartTable LineStarts;
-// The entry of LineStarts shown on the window's first row.
-extern int TopLine;
-// Left by the last full update: where the screen cursor was put, and where
-// the display line holding the cursor began.
-extern int CursorScreenColumn;
-extern int CursorScreenRow;
-extern int CursorLineStart;
+#include "editor/session.h"  // the window and the view
 
 // The title last drawn by DrawFrame (the print header uses it).
 extern Str255 FrameTitle;
-
-// The text does not fit the lines its store has room for (a loaded text,
-// typing never makes one): the text view's row 25 says so.
-extern bool TextTooLong;
 
 // The index of the last character of the display line that begins at start:
 // a page break, a paragraph end, the space that closes the end mark, or the

@@ -10,19 +10,13 @@
 #include "editor/keyreader.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "editor/textchars.h"
 #include "screen/pointer.h"
 #include "screen/screenarea.h"
 
-bool InsertMode = true;
-
 const std::string_view DefaultAllowedChars = TextFileChars;
 
-StoreMeasure (*MeasureStoreHook)(bool marksMayGrow) = nullptr;
-
-void (*ShowRulesHook)() = nullptr;
-void (*MarkFromWordListHook)() = nullptr;
-void (*PrintTextHook)() = nullptr;
 
 namespace {
 
@@ -40,23 +34,20 @@ struct Pass {
   bool keepsFileChars;  // the default set: stand-ins, and the bell for the rest
   bool& textChanged;
   bool& marksChanged;
+  EditorServices& services;
   bool running = true;
-  StoreMeasure store{};  // what MeasureStoreHook gave after the last change
+  StoreMeasure store{};  // what the caller's store measured after the last change
   bool warnedTooLong = false;  // the last key was an Esc refused for that
 };
 
 void Beep() { WriteChar('\a'); }
 
-void RunHook(void (*hook)()) {
-  if (hook) hook();
-}
-
 void SetFullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
 // The first character beyond the caller's lines, or -1; updates pass.store.
 int MeasureStore(Pass& pass, bool marksMayGrow = false) {
-  if (MeasureStoreHook) pass.store = MeasureStoreHook(marksMayGrow);
-  TextTooLong = pass.store.firstBeyond >= 0;
+  if (pass.services.KeepsStore()) pass.store = pass.services.MeasureStore(marksMayGrow);
+  Editor.textTooLong = pass.store.firstBeyond >= 0;
   return pass.store.firstBeyond;
 }
 
@@ -71,7 +62,7 @@ bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
   if ((now.firstBeyond < 0 || now.lines <= before.lines) && (now.marksFit || now.marks <= before.marks))
     return true;
   pass.store = before;
-  TextTooLong = before.firstBeyond >= 0;
+  Editor.textTooLong = before.firstBeyond >= 0;
   Beep();
   return false;
 }
@@ -84,12 +75,12 @@ bool KeepsWithinStore(Pass& pass, bool marksMayGrow) {
 // they were), and no word began or ended there (the marked words are
 // counted by their first letters).
 bool StoreKeepsMeasure(const Pass& pass, int p, char typed, char removed) {
-  if (!MeasureStoreHook || pass.store.firstBeyond >= 0) return false;
-  const EditString& text = EditBuffer.text;
+  if (!pass.services.KeepsStore() || pass.store.firstBeyond >= 0) return false;
+  const EditString& text = Editor.buffer.text;
   const int E = EndMarkPosition();
   auto isBreak = [](char c) { return c == kHardBreak || c == kPageBreak; };
   if (isBreak(typed) || isBreak(removed)) return false;
-  const int limit = EditorWindow.width - 2;
+  const int limit = Editor.window.width - 2;
   int start = p, end = typed ? p + 1 : p;
   while (start > 0 && !isBreak(text[start - 1]) && end - start <= limit) --start;
   while (end < E && !isBreak(text[end]) && end - start <= limit) ++end;
@@ -109,8 +100,8 @@ bool StoreKeepsMeasure(const Pass& pass, int p, char typed, char removed) {
 // The mark a letter typed at p gets: that of the word it joins, Unmarked for
 // a new word and for anything that stands between words.
 char TypedMark(char ch, int p, int after) {
-  const EditString& text = EditBuffer.text;
-  const EditString& marks = EditBuffer.attributes;
+  const EditString& text = Editor.buffer.text;
+  const EditString& marks = Editor.buffer.attributes;
   if (!IsWordLetter(ch)) return Unmarked;
   if (p > 0 && IsWordLetter(text[p - 1])) return marks[p - 1];
   if (after < EndMarkPosition() && IsWordLetter(text[after])) return marks[after];
@@ -119,18 +110,18 @@ char TypedMark(char ch, int p, int after) {
 
 // A typed character at p, the cursor's place before the key was read.
 void TypeCharacter(Pass& pass, char typed, int p) {
-  if (ExerciseMode) return;
+  if (Editor.modes.exercise) return;
   const char ch = pass.keepsFileChars ? KeptCharacter(typed) : typed;
   if (ch == 0 || pass.allowed.find(ch) == std::string_view::npos) {
     if (pass.keepsFileChars) Beep();
     return;
   }
-  if (LastIndex() >= EditBuffer.maxLen) {
+  if (LastIndex() >= Editor.buffer.maxLen) {
     Beep();
     return;
   }
   const int E = EndMarkPosition();
-  if (InsertMode || p == E) {
+  if (Editor.modes.insert || p == E) {
     const char mark = TypedMark(ch, p, p);
     if (!InsertPaired(std::string_view(&ch, 1), std::string_view(&mark, 1), p)) return;
     if (!StoreKeepsMeasure(pass, p, ch, 0) && !KeepsWithinStore(pass, !IsWordLetter(ch))) {
@@ -138,19 +129,19 @@ void TypeCharacter(Pass& pass, char typed, int p) {
       return;
     }
   } else {
-    const char old = EditBuffer.text[p];
-    const char oldMark = EditBuffer.attributes[p];
-    EditBuffer.text[p] = ch;
+    const char old = Editor.buffer.text[p];
+    const char oldMark = Editor.buffer.attributes[p];
+    Editor.buffer.text[p] = ch;
     // A letter in place of a letter stays in its word and keeps its mark.
-    if (!IsWordLetter(old)) EditBuffer.attributes[p] = TypedMark(ch, p, p + 1);
+    if (!IsWordLetter(old)) Editor.buffer.attributes[p] = TypedMark(ch, p, p + 1);
     if (!KeepsWithinStore(pass, !IsWordLetter(ch))) {
-      EditBuffer.text[p] = old;
-      EditBuffer.attributes[p] = oldMark;
+      Editor.buffer.text[p] = old;
+      Editor.buffer.attributes[p] = oldMark;
       return;
     }
   }
   SettleMarks(p, p + 1);
-  EditBuffer.cursor = p + 1;
+  Editor.buffer.cursor = p + 1;
   pass.textChanged = true;
 }
 
@@ -161,7 +152,7 @@ void InsertBreak(Pass& pass, char breakChar, int p, int cursorAfter) {
     return;
   }
   SettleMarks(p, p + 1);
-  EditBuffer.cursor = cursorAfter;
+  Editor.buffer.cursor = cursorAfter;
   pass.textChanged = true;
 }
 
@@ -169,8 +160,8 @@ void InsertBreak(Pass& pass, char breakChar, int p, int cursorAfter) {
 // text further beyond the caller's (a page end pushed onto the next page by
 // a word that no longer fits its line); true when it did.
 bool DeleteRun(Pass& pass, int p, int count) {
-  const std::string text(EditBuffer.text.view().substr(p, count));
-  const std::string marks(EditBuffer.attributes.view().substr(p, count));
+  const std::string text(Editor.buffer.text.view().substr(p, count));
+  const std::string marks(Editor.buffer.attributes.view().substr(p, count));
   DeletePaired(p, count);
   if (!(count == 1 && StoreKeepsMeasure(pass, p, 0, text[0])) && !KeepsWithinStore(pass, false)) {
     InsertPaired(text, marks, p, EditString::kRoom);
@@ -184,29 +175,29 @@ bool DeleteRun(Pass& pass, int p, int count) {
 
 void CutSelection(Pass& pass) {
   KeepCursorAndSelectionInText();
-  const int start = EditBuffer.selectionStart;
-  const int end = EditBuffer.selectionEnd;
+  const int start = Editor.buffer.selectionStart;
+  const int end = Editor.buffer.selectionEnd;
   // A selection is one drag in the window, far below the clipboard's room;
   // one that is not is refused rather than lose what would not fit.
   if (start >= end || end - start > kClipboardLimit) return;
-  const std::string text(EditBuffer.text.view().substr(start, end - start));
-  const std::string marks(EditBuffer.attributes.view().substr(start, end - start));
+  const std::string text(Editor.buffer.text.view().substr(start, end - start));
+  const std::string marks(Editor.buffer.attributes.view().substr(start, end - start));
   if (!DeleteRun(pass, start, end - start)) return;
-  Clipboard.text.assign(text);
-  Clipboard.attributes.assign(marks);
-  EditBuffer.cursor = start;
-  EditBuffer.selectionEnd = start;
+  Editor.clipboard.text.assign(text);
+  Editor.clipboard.attributes.assign(marks);
+  Editor.buffer.cursor = start;
+  Editor.buffer.selectionEnd = start;
 }
 
 void Paste(Pass& pass) {
-  int n = Clipboard.text.length;
+  int n = Editor.clipboard.text.length;
   if (n == 0) return;
   if (LastIndex() + n > kPasteLimit) {
     Beep();
     n = kPasteLimit - LastIndex();
   }
-  const int at = EditBuffer.cursor;
-  if (n > 0 && InsertPaired(Clipboard.text.view().substr(0, n), Clipboard.attributes.view().substr(0, n), at)) {
+  const int at = Editor.buffer.cursor;
+  if (n > 0 && InsertPaired(Editor.clipboard.text.view().substr(0, n), Editor.clipboard.attributes.view().substr(0, n), at)) {
     if (KeepsWithinStore(pass, true)) {
       SettleMarks(at, at + n);
       pass.textChanged = true;
@@ -214,7 +205,7 @@ void Paste(Pass& pass) {
       DeletePaired(at, n);
     }
   }
-  EditBuffer.selectionStart = EditBuffer.selectionEnd = at;
+  Editor.buffer.selectionStart = Editor.buffer.selectionEnd = at;
 }
 
 // A marking command, undone when it marks more words than the caller's
@@ -222,13 +213,13 @@ void Paste(Pass& pass) {
 template <typename Command>
 void Mark(Pass& pass, Command command) {
   static EditString before;
-  const bool inverted = InvertFlag;
+  const bool inverted = Editor.modes.inverted;
   const bool changed = pass.marksChanged;
-  if (MeasureStoreHook) before = EditBuffer.attributes;
+  if (pass.services.KeepsStore()) before = Editor.buffer.attributes;
   command();
   if (!KeepsWithinStore(pass, true)) {
-    EditBuffer.attributes = before;
-    InvertFlag = inverted;
+    Editor.buffer.attributes = before;
+    Editor.modes.inverted = inverted;
     pass.marksChanged = changed;
   }
 }
@@ -240,15 +231,15 @@ bool SamePlace(const WindowCell& a, const WindowCell& b) { return a.column == b.
 void HandleClick(KeyToken& command) {
   KeepCursorAndSelectionInText();
   PlaceCursor(ClickColumn, ClickRow);
-  const bool existed = EditBuffer.selectionStart < EditBuffer.selectionEnd;
-  const int cursor = EditBuffer.cursor;
-  if (ExerciseMode && existed && EditBuffer.selectionStart <= cursor && cursor <= EditBuffer.selectionEnd) {
+  const bool existed = Editor.buffer.selectionStart < Editor.buffer.selectionEnd;
+  const int cursor = Editor.buffer.cursor;
+  if (Editor.modes.exercise && existed && Editor.buffer.selectionStart <= cursor && cursor <= Editor.buffer.selectionEnd) {
     command = key::F8;
     while (ButtonMask() != 0) {
     }
     return;
   }
-  EditBuffer.selectionStart = EditBuffer.selectionEnd = cursor;
+  Editor.buffer.selectionStart = Editor.buffer.selectionEnd = cursor;
   WindowCell last{ClickColumn, ClickRow};
   do {
     ShowPointer();
@@ -260,12 +251,12 @@ void HandleClick(KeyToken& command) {
     ClickColumn = static_cast<int16_t>(now.column);
     ClickRow = static_cast<int16_t>(now.row);
     PlaceCursor(now.column, now.row);
-    EditBuffer.selectionEnd = EditBuffer.cursor;
+    Editor.buffer.selectionEnd = Editor.buffer.cursor;
     DrawEditor("");
   } while (ButtonMask() != 0);
-  if (EditBuffer.selectionEnd < EditBuffer.selectionStart)
-    std::swap(EditBuffer.selectionStart, EditBuffer.selectionEnd);
-  if (ExerciseMode && EditBuffer.selectionStart == EditBuffer.selectionEnd && !existed) command = key::F8;
+  if (Editor.buffer.selectionEnd < Editor.buffer.selectionStart)
+    std::swap(Editor.buffer.selectionStart, Editor.buffer.selectionEnd);
+  if (Editor.modes.exercise && Editor.buffer.selectionStart == Editor.buffer.selectionEnd && !existed) command = key::F8;
 }
 
 // One command token; p is the cursor before the key.
@@ -276,10 +267,10 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
     pass.warnedTooLong = false;
     return;
   }
-  const bool text = !ExerciseMode;
+  const bool text = !Editor.modes.exercise;
   const int E = EndMarkPosition();
   if (command == key::Backspace) {
-    if (text && p > 0 && DeleteRun(pass, p - 1, 1)) EditBuffer.cursor = p - 1;
+    if (text && p > 0 && DeleteRun(pass, p - 1, 1)) Editor.buffer.cursor = p - 1;
   } else if (command == key::Del) {
     if (text && p < E) DeleteRun(pass, p, 1);
   } else if (command == key::ShiftDel) {
@@ -291,22 +282,22 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
   } else if (command == key::ShiftEnter) {
     if (text) InsertBreak(pass, kPageBreak, p, p);
   } else if (command == key::Ins) {
-    InsertMode = !InsertMode;
+    Editor.modes.insert = !Editor.modes.insert;
   } else if (command == key::F3) {
-    ExerciseMode = !ExerciseMode;
+    Editor.modes.exercise = !Editor.modes.exercise;
   } else if (command == key::F1) {
     PushInverse();
-    RunHook(ShowRulesHook);
+    pass.services.ShowRules();
     SetFullWindow();
     PopColour();
   } else if (command == key::F10) {
-    RunHook(PrintTextHook);
+    pass.services.PrintText();
   } else if (command == key::F4) {
     if (!text) Mark(pass, [&] { InvertMarks(pass.marksChanged); });
   } else if (command == key::F5) {
     if (!text) {
       Mark(pass, [&] {
-        RunHook(MarkFromWordListHook);
+        pass.services.MarkFromWordList();
         pass.marksChanged = true;
       });
     }
@@ -321,7 +312,7 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
       pass.running = false;
     } else {
       Beep();
-      EditBuffer.cursor = beyond;
+      Editor.buffer.cursor = beyond;
       pass.warnedTooLong = true;
       return;
     }
@@ -332,19 +323,17 @@ void RunCommand(Pass& pass, KeyToken& command, int p) {
 }  // namespace
 
 void EditText(int top, int left, int height, int width, std::string_view allowedChars, int maxLen,
-              bool& textChanged, bool& marksChanged) {
+              bool& textChanged, bool& marksChanged, EditorServices& services) {
   Pass pass{allowedChars.empty() ? DefaultAllowedChars : allowedChars, allowedChars.empty(), textChanged,
-            marksChanged};
+            marksChanged, services};
   SetFullWindow();
-  EditorWindow = {top, left, height, width};
+  Editor.window = {top, left, height, width};
   ResetEditorScreen();
-  EditBuffer.cursor = 0;
+  Editor.buffer.cursor = 0;
   PrepareEditBuffer();
-  EditBuffer.maxLen = std::min(maxLen, kTextLimit - width);
-  InsertMode = true;
-  ExerciseMode = false;
-  InvertFlag = false;
-  EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
+  Editor.buffer.maxLen = std::min(maxLen, kTextLimit - width);
+  Editor.modes = EditModes();  // insert, the text view, no inversion
+  Editor.buffer.selectionStart = Editor.buffer.selectionEnd = 0;
   SettleMarks(0, EndMarkPosition());
   MeasureStore(pass, true);
   const std::string_view typeable = pass.keepsFileChars ? std::string_view(kTypeable) : pass.allowed;
@@ -352,10 +341,10 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
   KeyToken last;
   while (pass.running) {
     DrawEditor(last);
-    const int p = EditBuffer.cursor;
+    const int p = Editor.buffer.cursor;
     KeyToken token = ReadKeyToken(typeable, key::EditorKeys);
     if (token.size() >= 2 && token[0] == '$') {
-      if (ExerciseMode && token == key::Enter) token = key::F8;
+      if (Editor.modes.exercise && token == key::Enter) token = key::F8;
       if (token == key::Mouse) HandleClick(token);
       RunCommand(pass, token, p);
     } else if (!token.empty()) {
@@ -365,7 +354,19 @@ void EditText(int top, int left, int height, int width, std::string_view allowed
     last = token;
   }
   FinishEditBuffer();
-  TextTooLong = false;
+  Editor.textTooLong = false;
   SetFullWindow();
   SetEditorCursor(false, true);
+}
+
+void ClearEditSession() {
+  // Emptied in place: only what was used is written.
+  Editor.buffer.text.clear();
+  Editor.buffer.attributes.clear();
+  Editor.buffer.cursor = Editor.buffer.selectionStart = Editor.buffer.selectionEnd = Editor.buffer.maxLen = 0;
+  Editor.clipboard.text.clear();
+  Editor.clipboard.attributes.clear();
+  FrameTitle.clear();
+  Editor.modes.exercise = false;
+  Editor.modes.inverted = false;
 }

@@ -6,11 +6,6 @@
 
 #include <string_view>
 
-// On: typed characters are inserted; off: they overwrite. Set on at every
-// editor start; it keeps its last value after the editor returns, and the
-// text cursor's shape follows it.
-extern bool InsertMode;
-
 // The characters the editor accepts when its caller names none: those a
 // text file keeps. Any other typed character is turned into its stand-in
 // (KeptCharacter) or refused with the bell. A caller's own set refuses
@@ -25,22 +20,28 @@ struct StoreMeasure {
   int marks = 0;         // the marked words the exercise would list
   bool marksFit = true;
 };
-// Set by a caller that keeps the text in such a store. A change that would
-// take the text further beyond its lines, or its marks further beyond their
-// number, is refused with the bell (and undone). While the text does not
-// fit its lines, Esc rings the bell and puts the cursor on the first
-// character beyond them; only a second Esc right after it ends the pass.
-// Unset: no such limits. marksMayGrow is false after a change that cannot
-// add many marked words (a letter typed, a deletion): the marks may then be
-// counted as they were.
-extern StoreMeasure (*MeasureStoreHook)(bool marksMayGrow);
 
-// F1, F5 and F10 open parts of the program that are reached through these
-// hooks (the rules summary, the word-list marking, printing); an unset hook
-// does nothing.
-extern void (*ShowRulesHook)();
-extern void (*MarkFromWordListHook)();
-extern void (*PrintTextHook)();
+// What the editor asks of the program around it, handed in by its caller;
+// each does nothing here. A test hands one of its own.
+class EditorServices {
+ public:
+  virtual ~EditorServices() = default;
+  // A caller that keeps the text in a store of limited room says so and
+  // measures the text there. A change that would take the text further
+  // beyond its lines, or its marks further beyond their number, is refused
+  // with the bell (and undone). While the text does not fit its lines, Esc
+  // rings the bell and puts the cursor on the first character beyond them;
+  // only a second Esc right after it ends the pass. marksMayGrow is false
+  // after a change that cannot add many marked words (a letter typed, a
+  // deletion): the marks may then be counted as they were.
+  virtual bool KeepsStore() const { return false; }
+  virtual StoreMeasure MeasureStore(bool /*marksMayGrow*/) { return {}; }
+  // F1, F5 and F10 open parts of the program: the rules summary, the
+  // word-list marking, printing.
+  virtual void ShowRules() {}
+  virtual void MarkFromWordList() {}
+  virtual void PrintText() {}
+};
 
 // Edits the edit buffer in the window (top row, left column, height rows,
 // width columns) until Esc. The flags are the caller's: set when the text or
@@ -48,4 +49,8 @@ extern void (*PrintTextHook)();
 // ending in 0x14, the console window is the full screen and the text cursor
 // is hidden.
 void EditText(int top, int left, int height, int width, std::string_view allowedChars, int maxLen,
-              bool& textChanged, bool& marksChanged);
+              bool& textChanged, bool& marksChanged, EditorServices& services);
+
+// The edit session as a new run has it: an empty buffer and clipboard, no
+// frame title, the text view.
+void ClearEditSession();

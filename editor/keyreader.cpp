@@ -3,9 +3,9 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "editor/editorscreen.h"
-#include "editor/edittext.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "screen/pointer.h"
 #include "screen/screenarea.h"
 
@@ -50,7 +50,7 @@ bool Between(int value, int low, int high) { return value >= low && value <= hig
 // absolute column m, or "" between the labels.
 std::string_view LabelToken(int y, int m) {
   for (const key::LabelZone& zone : key::LabelZones) {
-    if (zone.row == y && Between(m, zone.from, zone.to) && !(zone.textViewOnly && ExerciseMode))
+    if (zone.row == y && Between(m, zone.from, zone.to) && !(zone.textViewOnly && Editor.modes.exercise))
       return zone.token;
   }
   return {};
@@ -84,7 +84,7 @@ WindowCell TextWindowCellAt(PixelPosition p) {
   const TextWindow window = CurrentWindow();
   const int column = p.x / 8 + 1 - (window.left - 1);
   const int row = p.y / 8 + 1 - (window.top - 1);
-  return {column - EditorWindow.left, row - (EditorWindow.top - 1)};
+  return {column - Editor.window.left, row - (Editor.window.top - 1)};
 }
 
 // A button is held, pressed at position: "$MOUSE" at once inside the text
@@ -95,10 +95,10 @@ KeyToken ReadClickAsToken(PixelPosition position) {
   const int y = pointer.row;
   ClickColumn = static_cast<int16_t>(x);
   ClickRow = static_cast<int16_t>(y);
-  if (x >= 0 && x < EditorWindow.width && y >= 1 && y <= EditorWindow.height) return key::Mouse;
+  if (x >= 0 && x < Editor.window.width && y >= 1 && y <= Editor.window.height) return key::Mouse;
   while (ButtonMask() != 0) {
   }
-  return LabelToken(y, EditorWindow.left + x);
+  return LabelToken(y, Editor.window.left + x);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ KeyToken ReadKeyToken(std::string_view allowedChars, std::string_view allowedKey
   KeyToken token;
   bool shifted = false;
   while (token.empty()) {
-    SetEditorCursor(true, InsertMode);
+    SetEditorCursor(true, Editor.modes.insert);
     if (MouseEnabled) ShowPointer();
     bool key;
     // The press and where it was, from one query: the drag that follows

@@ -19,7 +19,7 @@ extern const std::array<std::string_view, 33> ControlKeyNames;
 // left, "D" right.
 extern const std::array<std::string_view, 141> ExtendedKeyNames;
 
-// The pointer relative to the editor's text window (EditorWindow): column
+// The pointer relative to the editor's text window (Editor.window): column
 // from 0, row from 1, as clicks are placed. Read in one driver query, so that
 // the column and the row belong to the same moment.
 struct WindowCell {

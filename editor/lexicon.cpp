@@ -7,6 +7,7 @@
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
 
@@ -22,7 +23,7 @@ constexpr std::size_t kEntryRoom = 255;
 constexpr std::size_t kReadRoom = 1 << 20;
 
 void MarkWholeWords(std::string_view w, char value) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   const int length = static_cast<int>(w.size());
   // Occurrences lie within the document: the end mark keeps its own marks.
   const int end = EndMarkPosition();
@@ -33,7 +34,7 @@ void MarkWholeWords(std::string_view w, char value) {
     // The words of the occurrence, whole by the test above; what stands
     // between them keeps the mark every separator has.
     for (int j = pos; j < pos + length; ++j)
-      if (IsWordLetter(text[j])) EditBuffer.attributes[j] = value;
+      if (IsWordLetter(text[j])) Editor.buffer.attributes[j] = value;
   }
 }
 
@@ -86,7 +87,7 @@ void ApplyList(TextFile& f, char value) {
 
 void MarkFromWordList() {
   PushInverse();
-  const char value = InvertFlag ? Unmarked : Marked;
+  const char value = Editor.modes.inverted ? Unmarked : Marked;
   Str255 name;
   if (OpenDialog("_*", "Lexique", "SERIE", name)) {
     TextFile f;

@@ -4,7 +4,7 @@
 
 // Asks for a list with the "Lexique" dialog and gives every whole-word
 // occurrence of each of its entries the mark Marked (Unmarked while the
-// InvertFlag is on). A list's lines may end in CR LF, CR or LF alone. Ends
+// Editor.modes.inverted is on). A list's lines may end in CR LF, CR or LF alone. Ends
 // with a full screen update.
 void MarkFromWordList();
 

@@ -4,13 +4,12 @@
 
 #include "console/console.h"
 #include "editor/editbuffer.h"
+#include "editor/session.h"
 
-bool ExerciseMode = false;
-bool InvertFlag = false;
 
 namespace {
 
-bool LetterAt(int j) { return IsWordLetter(static_cast<char>(EditBuffer.text.at(j))); }
+bool LetterAt(int j) { return IsWordLetter(static_cast<char>(Editor.buffer.text.at(j))); }
 
 int WordStart(int j) {
   while (j > 0 && LetterAt(j - 1)) --j;
@@ -21,7 +20,7 @@ int WordStart(int j) {
 
 void FlipMark(int j) {
   if (!LetterAt(j)) return;
-  char& mark = EditBuffer.attributes[j];
+  char& mark = Editor.buffer.attributes[j];
   mark = mark == Marked ? Unmarked : Marked;
 }
 
@@ -33,7 +32,7 @@ void SettleMarks(int from, int to) {
   char word = Unmarked;
   for (int j = from; j < to; ++j) {
     if (!LetterAt(j)) continue;
-    char& mark = EditBuffer.attributes[j];
+    char& mark = Editor.buffer.attributes[j];
     if (j == 0 || !LetterAt(j - 1)) word = mark == Marked ? Marked : Unmarked;
     mark = word;
   }
@@ -42,15 +41,15 @@ void SettleMarks(int from, int to) {
 void ToggleMarks(bool& marksChanged) {
   KeepCursorAndSelectionInText();
   const int E = EndMarkPosition();
-  const int start = EditBuffer.selectionStart;
-  const int end = EditBuffer.selectionEnd;
+  const int start = Editor.buffer.selectionStart;
+  const int end = Editor.buffer.selectionEnd;
   if (start < end) {
     // Whole words: from the start of the word the selection begins in to
     // the end of the word it ends in. The selection stays, so a second
     // toggle flips the same words back.
     for (int j = WordStart(start); j < E && (j < end - 1 || LetterAt(j)); ++j) FlipMark(j);
   } else {
-    const int cursor = EditBuffer.cursor;
+    const int cursor = Editor.buffer.cursor;
     if (!LetterAt(cursor)) {
       WriteChar('\a');
       return;
@@ -63,5 +62,5 @@ void ToggleMarks(bool& marksChanged) {
 void InvertMarks(bool& marksChanged) {
   for (int j = 0; j < EndMarkPosition(); ++j) FlipMark(j);
   marksChanged = true;
-  InvertFlag = !InvertFlag;
+  Editor.modes.inverted = !Editor.modes.inverted;
 }

@@ -6,12 +6,6 @@
 
 #include "editor/textchars.h"  // IsWordLetter: what a word is made of
 
-// The exercise view is active; off at every editor start.
-extern bool ExerciseMode;
-// Toggled by each inversion of all marks; chooses the F4 label and the value
-// a word list marks with. Off at every editor start.
-extern bool InvertFlag;
-
 // Flips the mark of position j when it holds a word letter.
 void FlipMark(int j);
 

@@ -6,6 +6,7 @@
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ bool IsBreak(char c) { return c == kHardBreak || c == kPageBreak || c == ' '; }
 
 // The display line start .. end as printed.
 std::string PrintedLine(int start, int end) {
-  const EditString& text = EditBuffer.text;
+  const EditString& text = Editor.buffer.text;
   // The break character ends the line on screen only; the end mark is never
   // part of the document.
   if (IsBreak(text[end])) --end;
@@ -22,7 +23,7 @@ std::string PrintedLine(int start, int end) {
   for (int i = start; i <= end; ++i) {
     char c = text[i];
     // The sheet keeps the marked words and what stands between words.
-    if (ExerciseMode && EditBuffer.attributes[i] == Unmarked && IsWordLetter(c)) c = '_';
+    if (Editor.modes.exercise && Editor.buffer.attributes[i] == Unmarked && IsWordLetter(c)) c = '_';
     line += c;
   }
   return line;
@@ -49,7 +50,7 @@ std::string PrintHeader(std::string_view title, bool exerciseMode) {
 }
 
 bool PrintText() {
-  const std::string header = PrintHeader(FrameTitle.view(), ExerciseMode);
+  const std::string header = PrintHeader(FrameTitle.view(), Editor.modes.exercise);
   SetPrinterJobTitle(header);
   int error = PrinterWriteLine(header);
   if (error == kDosOk) error = PrinterWriteLine("");

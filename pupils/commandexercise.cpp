@@ -9,32 +9,24 @@
 #include "console/dos.h"
 #include "console/hostfile.h"
 #include "documents/document.h"
-#include "documents/mainloop.h"
-#include "documents/message.h"
+#include "documents/documentload.h"
 #include "documents/textstore.h"
+#include "editor/edittext.h"
 #include "editor/textchars.h"
 #include "files/dialogs.h"
+#include "files/workdir.h"
 #include "rules/rulesrecord.h"
 
 namespace {
 
-// The first message the readers gave, with the name it was about.
-int messageKind = 0;
-Str<30> messageName;
-
-void KeepMessage(int kind) {
-  if (messageKind != 0) return;
-  messageKind = kind;
-  messageName = OpenName;
-}
-
 std::string Quoted(std::string_view cp437) { return "\"" + Cp437ToUtf8(cp437) + "\""; }
 
-std::string ReadingComplaint() {
-  switch (messageKind) {
-    case kMessageNotFound: return "fichier " + Quoted(messageName) + " non trouvé.";
-    case kMessageWrongFile: return Quoted(messageName) + " : Fichier incorrect";
-    default: return "fichier " + Quoted(messageName) + " illisible.";
+// What the screen's messages say, on one line.
+std::string ReadingComplaint(const ReadProblem& problem) {
+  switch (problem.error) {
+    case ReadError::NotFound: return "fichier " + Quoted(problem.name) + " non trouvé.";
+    case ReadError::WrongFile: return Quoted(problem.name) + " : Fichier incorrect";
+    default: return "fichier " + Quoted(problem.name) + " illisible.";
   }
 }
 
@@ -61,14 +53,14 @@ Str<N> UpperCase(std::string_view s) {
 // A bare name is looked up as the open dialog's choice is: with ".LXX",
 // ".LXD", then ".LXO".
 void ResolveBareName() {
-  if (OpenName.contains('.')) return;
-  const Str<30> bare = OpenName;
+  if (Doc.openName.contains('.')) return;
+  const Str<30> bare = Doc.openName;
   for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
-    OpenName = bare.view();
-    OpenName += ext;
-    if (FileExists(OpenName)) return;
+    Doc.openName = bare.view();
+    Doc.openName += ext;
+    if (FileExists(Doc.openName)) return;
   }
-  OpenName = bare;
+  Doc.openName = bare;
 }
 
 // A name the program's own files have: an export must not replace a text, an
@@ -100,40 +92,33 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
     return false;
   }
 
-  ResetProgramState();
+  ClearDocument();
+  ClearEditSession();
+  WorkDir.clear();
   SetDriveRoot(folder.empty() ? "." : folder);
-  messageKind = 0;
-  ReceiveMessage = KeepMessage;
   // The program only sees names of the 8.3 form: another would never be found.
   const std::string dosName = Cp437(name);
   if (!IsValid83Name(UpperCase<255>(dosName).view())) {
-    ReceiveMessage = nullptr;
     Complain("\"" + name + "\" n'est pas un nom de fichier de LACUNIER (8 caractères au plus, un point, 3 au plus).");
     return false;
   }
-  OpenName = UpperCase<30>(dosName);
+  Doc.openName = UpperCase<30>(dosName);
   ResolveBareName();
-  const Str<30> given = OpenName;
-  TextName = OpenName;
-  bool read = ReadDocumentPages();
-  if (read && !RulesLoaded) {
-    // Without LACUNEX.CFG the code stays empty: that has a meaning too.
-    int kept = messageKind;
-    ReadRulesSettings();
-    messageKind = kept;
-  }
-  ReceiveMessage = nullptr;
-  if (!read || messageKind != 0) {
-    if (messageKind == 0) messageName = OpenName;
+  const Str<30> given = Doc.openName;
+  Doc.textName = Doc.openName;
+  const LoadResult load = ReadDocumentPages();
+  // Records that stopped being readable spoil the exercise as much as a
+  // text that cannot be read: the first problem is told.
+  if (load.records || !load.ok()) {
+    ReadProblem problem = load.records ? load.records : load.failure;
     // An exercise that names no text (an empty file among them) is no
     // exercise: the complaint names the file given, not an empty name.
-    if (messageKind == kMessageNotFound && messageName.empty()) {
-      messageKind = kMessageWrongFile;
-      messageName = given;
-    }
-    Complain(ReadingComplaint());
+    if (problem.error == ReadError::NotFound && problem.name.empty()) problem = {ReadError::WrongFile, given};
+    Complain(ReadingComplaint(problem));
     return false;
   }
+  // Without LACUNEX.CFG the code stays empty: that has a meaning too.
+  if (!RulesLoaded) ReadRulesSettings();
   ParseRulesCode();
   return true;
 }
@@ -153,19 +138,19 @@ bool CommandExerciseHasGap() {
 
 bool RefuseExerciseWithoutGap() {
   if (CommandExerciseHasGap()) return false;
-  Complain("\"" + Cp437ToUtf8(ExerciseName.empty() ? TextName.view() : ExerciseName.view()) +
+  Complain("\"" + Cp437ToUtf8(Doc.exerciseName.empty() ? Doc.textName.view() : Doc.exerciseName.view()) +
            "\" : aucun mot à trouver, tous les mots du texte sont montrés.");
   return true;
 }
 
 std::string CommandExerciseTitle() {
-  Str255 title = ExerciseName.empty() ? TextName.view() : ExerciseName.view();
-  if (!ExerciseName.empty()) title += " (" + TextName.str() + ")";
+  Str255 title = Doc.exerciseName.empty() ? Doc.textName.view() : Doc.exerciseName.view();
+  if (!Doc.exerciseName.empty()) title += " (" + Doc.textName.str() + ")";
   return title.str();
 }
 
 std::string CommandExerciseName() {
-  std::string_view name = TextName.view();
+  std::string_view name = Doc.textName.view();
   const std::size_t folder = name.find_last_of("\\/:");
   if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
   std::string out(name.substr(0, name.find('.')));
@@ -178,7 +163,7 @@ std::string CommandExerciseName() {
 }
 
 std::string CommandExerciseStem() {
-  std::string_view name = ExerciseName.empty() ? TextName.view() : ExerciseName.view();
+  std::string_view name = Doc.exerciseName.empty() ? Doc.textName.view() : Doc.exerciseName.view();
   std::string stem(name.substr(0, name.find('.')));
   for (char& c : stem)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

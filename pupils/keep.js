@@ -42,7 +42,7 @@
     function save() {
       const name = $('nom').value.trim();
       if (name === '') {
-        announce('Tapez d\u2019abord votre nom.');
+        announce("Tapez d'abord votre nom.");
         $('nom').focus();
         return;
       }
@@ -76,7 +76,7 @@
       told.hidden = !platform.active;
       if (!platform.active) return;
       if (platform.ended(r, R.score(r))) told.textContent = 'Votre résultat a été transmis à la plateforme.';
-      else if (platform.failed) told.textContent = 'La plateforme n\u2019a pas pris votre résultat : imprimez-le ou enregistrez-le.';
+      else if (platform.failed) told.textContent = "La plateforme n'a pas pris votre résultat : imprimez-le ou enregistrez-le.";
       else told.textContent = 'La plateforme garde le résultat du premier essai.';
     }
 

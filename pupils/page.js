@@ -1,3 +1,4 @@
+// LACUNIER, Copyright (c) 2026 the LACUNIER developers, MIT licence (SPDX-License-Identifier: MIT).
 // The page around the exercise: decodes the text, draws it under the rules,
 // and turns the pupil's keys, clicks and the clock into calls of the
 // exercise (exercise.js); what it says comes from wording.js.

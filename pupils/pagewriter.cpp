@@ -140,13 +140,13 @@ std::string EscapedHtml(std::string_view cp437) {
 SheetLayout LayOutSheet() {
   // The exercise sheet's lines: the document flattened as the editor gets
   // it, broken at the editor's width.
-  const int width = EditorWindow.width;
-  EditorWindow.width = kLineWidth;
+  const int width = Editor.window.width;
+  Editor.window.width = kLineWidth;
   FlattenTextStore();
   PrepareEditBuffer();
 
-  const EditString& text = EditBuffer.text;
-  const EditString& marks = EditBuffer.attributes;
+  const EditString& text = Editor.buffer.text;
+  const EditString& marks = Editor.buffer.attributes;
   const int endMark = EndMarkPosition();
   SheetLayout sheet;
   sheet.pages.emplace_back();
@@ -186,7 +186,7 @@ SheetLayout LayOutSheet() {
     if (pageEnds) sheet.pages.emplace_back();
     start = end + 1;
   }
-  EditorWindow.width = width;
+  Editor.window.width = width;
   return sheet;
 }
 

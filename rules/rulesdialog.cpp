@@ -7,7 +7,6 @@
 #include "console/mouse.h"
 #include "rules/rulesbox.h"
 #include "rules/rulesrecord.h"
-#include "rules/rulessummary.h"
 #include "screen/pointer.h"
 #include "screen/screenarea.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "console/dos.h"
-#include "documents/message.h"
 
 RulesRecord ExerciseRules;
 Str<kRulesCodeChars> rulesCode;
@@ -56,7 +55,7 @@ void FormatRulesCode() {
   rulesCode = std::string_view(code, kRulesCodeChars);
 }
 
-void ReadRulesSettings() {
+bool ReadRulesSettings() {
   TextFile f;
   std::string line;
   int code = FileOpenRead(f, "LACUNEX.CFG");
@@ -67,12 +66,7 @@ void ReadRulesSettings() {
   // The code goes into the exercise header after a "£": a line feed, a
   // control character or a "£" in it would end or split the header, and the
   // rules would read back otherwise. Such a file is damaged.
-  if (code == kDosOk && !std::ranges::any_of(line, CannotStandInHeader)) {
-    rulesCode = line;
-    return;
-  }
-  // The rules are asked for while a document is being worked on: ESC only
-  // closes the message, as any key or a click does, and the rules stay as
-  // they were.
-  ShowMessage(kMessageNoRules);
+  if (code != kDosOk || std::ranges::any_of(line, CannotStandInHeader)) return false;
+  rulesCode = line;
+  return true;
 }

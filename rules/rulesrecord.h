@@ -36,8 +36,8 @@ extern bool RulesAttached;
 void ParseRulesCode();
 // Builds rulesCode from the fields: always 7 characters.
 void FormatRulesCode();
-// rulesCode := the first line of LACUNEX.CFG (at most 7 characters). When the
-// file cannot be read, or is damaged (a code holding a control character or
-// a "£", which the exercise header cannot carry), the message line says so;
-// rulesCode is then left as it was.
-void ReadRulesSettings();
+// rulesCode := the first line of LACUNEX.CFG (at most 7 characters). False
+// when the file cannot be read, or is damaged (a code holding a control
+// character or a "£", which the exercise header cannot carry): rulesCode is
+// then left as it was.
+bool ReadRulesSettings();

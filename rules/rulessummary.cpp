@@ -101,7 +101,7 @@ Answer ReadAnswer(bool mouse) {
 
 }  // namespace
 
-void ShowRules() {
+void ShowRules(void (*readSettings)()) {
   // Every redefinition starts the summary over, in this loop: nothing nests.
   for (;;) {
     // A mouse is the summary's when its own reset finds one; the definition
@@ -111,7 +111,7 @@ void ShowRules() {
       // The message about a missing settings file crosses the editor's
       // frame, which nobody redraws: what it covered is put back.
       SaveTextArea();
-      ReadRulesSettings();
+      readSettings();
       RestoreTextArea();
     }
     ParseRulesCode();

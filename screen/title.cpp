@@ -4,6 +4,7 @@
 #include "console/cp437.h"
 #include "console/mouse.h"
 #include "screen/screenarea.h"
+#include "version.h"
 
 namespace {
 constexpr char kSymbols[6] = {'?', '!', '\x04', '\xFE', '\xA8', '\xAD'};
@@ -35,7 +36,7 @@ void IntroAnimation() {
 void TitleScreen(std::string_view caption) {
   GoTo(1, 23);
   SetTextColour(15);
-  WriteText(" v 1.0  ");
+  WriteText(std::string(" v ") + LacunierVersion + "  ");
   SetCursorVisible(false);
   SetWindow(31, 7, 47, 9);
   SetBackground(9);

@@ -17,7 +17,7 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
@@ -27,6 +27,7 @@
 #include "editor/printing.h"
 #include "editor_session.h"
 #include "files/workdir.h"
+#include "program/message.h"
 #include "rules/rulesrecord.h"
 #include "support/host_folder.h"
 #include "support/program_run.h"
@@ -164,10 +165,9 @@ std::string SheetAfterWordList(std::string_view listBytes) {
   script.Ext(scan::F3).Ext(scan::F5).Type("LISTE._LX").Enter().Esc();
   editor_test::SessionOptions options;
   options.run.drive = folder.path();
-  MarkFromWordListHook = MarkFromWordList;
+  options.services = &ProgramServices();
   WorkDir.clear();
   editor_test::Session s = editor_test::Edit("Le chat et la souris.", "", script, options);
-  MarkFromWordListHook = nullptr;
   EXPECT_TRUE(s.returned);  // back in the editor, which Esc then ended
   EXPECT_EQ(s.text, "Le chat et la souris.\x14");
   std::string sheet;
@@ -209,7 +209,7 @@ TEST(BadInput, SettingsFilesThatAreEmptyBinaryHugeOrAFolder) {
     std::string formatted;
     RunResult r = RunScripted(Script().Mark("message").Key('a').Key('b'), [&] {
       rulesCode = "1220092";
-      ReadRulesSettings();
+      ReadRulesSettingsAndTell();
       EXPECT_EQ(rulesCode, c.code) << c.what;
       ParseRulesCode();
       FormatRulesCode();
@@ -400,14 +400,12 @@ RunResult EditPrintingTo(const std::string& path, const Script& script, std::str
     SetPrinterDestination(PrinterKind::File, path);
     before();
     bool marksChanged = false;
-    EditBuffer.text.assign("mot");
-    EditBuffer.attributes.assign(std::string(3, Unmarked));
-    EditBuffer.cursor = 0;
+    Editor.buffer.text.assign("mot");
+    Editor.buffer.attributes.assign(std::string(3, Unmarked));
+    Editor.buffer.cursor = 0;
     FrameTitle = "T";
-    PrintTextHook = PrintAndReport;
-    EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
-    PrintTextHook = nullptr;
-    text = EditBuffer.text.view();
+    EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged, ProgramServices());
+    text = Editor.buffer.text.view();
   });
 }
 

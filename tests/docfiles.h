@@ -1,6 +1,6 @@
 // Shared by the document-file tests: a scratch drive C:, host file access,
-// the document state reset between tests, and a loader that runs the page
-// loop the way the main loop does.
+// the document state reset between tests, and the main loop's loader with
+// the pages it leaves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,11 +13,12 @@
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
 #include "documents/document.h"
+#include "documents/documentload.h"
 #include "documents/exercisefile.h"
-#include "documents/mainloop.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "files/workdir.h"
+#include "program/mainloop.h"
 #include "rules/rulesrecord.h"
 #include "support/host_folder.h"
 
@@ -50,32 +51,28 @@ struct Loaded {
   std::vector<std::string> selected;
 };
 
+// Loads `name` as the main loop does (its messages shown), then reads the
+// pages back from the text store: a word is selected when its first letter
+// is marked.
 inline Loaded LoadDocument(std::string_view name) {
   Loaded doc;
-  OpenName = name;
-  lastPage = 0;
-  int page = 1;
-  do {
-    ClearPageGrid();
-    if (!OpenDocumentFile(page == 1)) return doc;
-    TextName = OpenName;
-    bool read = ReadPage(page);
-    CloseDocumentFile();
-    if (!read) return doc;
-    ApplyMarkRecords(page);
-    for (int l = 1; l <= kPageLines; ++l) {
-      std::string line;
-      for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
-        line += PageGrid.Tokens[l][t].text.view();
-        if (PageGrid.Tokens[l][t].selected)
-          doc.selected.push_back(std::to_string(page) + ":" + std::to_string(l) + ":" +
-                                 PageGrid.Tokens[l][t].text.str());
-      }
-      doc.lines.push_back(line);
+  Doc.openName = name;
+  TextStore.LineCount = 0;
+  if (!LoadDocumentPages()) return doc;
+  doc.pages = TextStore.LineCount / kPageLines;
+  for (int i = 1; i <= TextStore.LineCount; ++i) {
+    Str255 rest = TextStore.Lines[i].view();
+    doc.lines.push_back(rest.str());
+    std::size_t at = 0;
+    while (!rest.empty()) {
+      Str255 token;
+      NextToken(rest, token);
+      if (!IsSeparatorOrBlank(token[0]) && TextStore.Marks[i][at] == Marked)
+        doc.selected.push_back(std::to_string((i - 1) / kPageLines + 1) + ":" +
+                               std::to_string((i - 1) % kPageLines + 1) + ":" + token.str());
+      at += token.size();
     }
-    doc.pages = page;
-    ++page;
-  } while (page <= lastPage);
+  }
   doc.ok = true;
   return doc;
 }

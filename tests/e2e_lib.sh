@@ -58,8 +58,13 @@ fail() {
 }
 # A failed wait: later steps depend on it, so the test stops here.
 fatal() {
-  echo "FAIL: $*; the pane shows:"
-  screen | sed 's/^/  | /'
+  # Before the program is started there is no pane (nor tmux server) to show.
+  if t has-session -t e2e 2>/dev/null; then
+    echo "FAIL: $*; the pane shows:"
+    screen | sed 's/^/  | /'
+  else
+    echo "FAIL: $*"
+  fi
   exit 1
 }
 

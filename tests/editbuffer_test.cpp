@@ -14,8 +14,8 @@ EditString Make(std::string_view s) {
 }
 
 void Load(std::string_view text) {
-  EditBuffer.text.assign(text);
-  EditBuffer.attributes.assign(std::string(text.size(), Unmarked));
+  Editor.buffer.text.assign(text);
+  Editor.buffer.attributes.assign(std::string(text.size(), Unmarked));
 }
 
 TEST(EditBufferPrimitives, InsertMovesTheTailAndAppendsBeyondTheEnd) {
@@ -32,13 +32,13 @@ TEST(EditBufferPrimitives, InsertMovesTheTailAndAppendsBeyondTheEnd) {
 TEST(EditBufferPrimitives, InsertRefusesPastTheLimitAndAPairedInsertBothOrNeither) {
   Load(std::string(kTextLimit - 1, 'a'));
   EXPECT_FALSE(InsertPaired("bc", "\x01\x01", 5));
-  EXPECT_EQ(EditBuffer.text.length, kTextLimit - 1);
-  EXPECT_EQ(EditBuffer.attributes.length, kTextLimit - 1);
+  EXPECT_EQ(Editor.buffer.text.length, kTextLimit - 1);
+  EXPECT_EQ(Editor.buffer.attributes.length, kTextLimit - 1);
   EXPECT_TRUE(InsertPaired("b", "\x02", 5));
-  EXPECT_EQ(EditBuffer.text.length, kTextLimit);
-  EXPECT_EQ(EditBuffer.attributes.length, kTextLimit);
-  EXPECT_EQ(EditBuffer.text[5], 'b');
-  EXPECT_EQ(EditBuffer.attributes[5], Marked);
+  EXPECT_EQ(Editor.buffer.text.length, kTextLimit);
+  EXPECT_EQ(Editor.buffer.attributes.length, kTextLimit);
+  EXPECT_EQ(Editor.buffer.text[5], 'b');
+  EXPECT_EQ(Editor.buffer.attributes[5], Marked);
   EXPECT_FALSE(InsertPaired("c", "\x01", 0));
   // The buffer's own room is larger; a caller may ask for it explicitly,
   // never beyond it.
@@ -86,61 +86,61 @@ TEST(EditBufferPreparation, RunsOfParagraphEndsBeforeAPageBreakBecomeOne) {
   for (const Case& c : cases) {
     Load(c.in);
     PrepareEditBuffer();
-    EXPECT_EQ(EditBuffer.text.view(), c.edited);
-    EXPECT_EQ(EditBuffer.attributes.length, EditBuffer.text.length);
+    EXPECT_EQ(Editor.buffer.text.view(), c.edited);
+    EXPECT_EQ(Editor.buffer.attributes.length, Editor.buffer.text.length);
   }
 }
 
 TEST(EditBufferPreparation, MarksFollowTheirCharactersThroughTheCleaning) {
-  EditBuffer.text.assign("ab\x14\x14\x0C" "c");
-  EditBuffer.attributes.assign("\x02\x01\x01\x02\x01\x02");
+  Editor.buffer.text.assign("ab\x14\x14\x0C" "c");
+  Editor.buffer.attributes.assign("\x02\x01\x01\x02\x01\x02");
   PrepareEditBuffer();
-  EXPECT_EQ(EditBuffer.text.view(), "ab\x14\x0C" "c\x04 ");
-  EXPECT_EQ(EditBuffer.attributes.view(), "\x02\x01\x02\x01\x02\x01\x01");
+  EXPECT_EQ(Editor.buffer.text.view(), "ab\x14\x0C" "c\x04 ");
+  EXPECT_EQ(Editor.buffer.attributes.view(), "\x02\x01\x02\x01\x02\x01\x01");
 }
 
 TEST(EditBufferPreparation, AnEmptyDocumentComesBackAsOneParagraphEnd) {
   Load("");
   PrepareEditBuffer();
-  EXPECT_EQ(EditBuffer.text.view(), "\x04 ");
+  EXPECT_EQ(Editor.buffer.text.view(), "\x04 ");
   EXPECT_EQ(EndMarkPosition(), 0);
   FinishEditBuffer();
-  EXPECT_EQ(EditBuffer.text.view(), "\x14");
+  EXPECT_EQ(Editor.buffer.text.view(), "\x14");
   // The attributes stay one longer than the text; the byte under the
   // paragraph end is Unmarked.
-  EXPECT_EQ(EditBuffer.attributes.view(), "\x01\x01");
+  EXPECT_EQ(Editor.buffer.attributes.view(), "\x01\x01");
 }
 
 TEST(EditBufferPreparation, TheTextGivenBackEndsWithAParagraphEnd) {
-  EditBuffer.text.assign("Le chat");
-  EditBuffer.attributes.assign("\x02\x02\x02\x01\x01\x01\x01");
+  Editor.buffer.text.assign("Le chat");
+  Editor.buffer.attributes.assign("\x02\x02\x02\x01\x01\x01\x01");
   PrepareEditBuffer();
   FinishEditBuffer();
-  EXPECT_EQ(EditBuffer.text.view(), "Le chat\x14");
-  EXPECT_EQ(EditBuffer.attributes.view().substr(0, 8), "\x02\x02\x02\x01\x01\x01\x01\x01");
+  EXPECT_EQ(Editor.buffer.text.view(), "Le chat\x14");
+  EXPECT_EQ(Editor.buffer.attributes.view().substr(0, 8), "\x02\x02\x02\x01\x01\x01\x01\x01");
 }
 
 TEST(EditBufferPreparation, TheLargestDocumentFitsWithItsEndMark) {
   const int largest = 150 * 100 + 149;
   Load(std::string(largest, 'w'));
   PrepareEditBuffer();
-  EXPECT_EQ(EditBuffer.text.length, largest + 2);
-  EXPECT_EQ(EditBuffer.text.view().substr(largest), kEndMark);
+  EXPECT_EQ(Editor.buffer.text.length, largest + 2);
+  EXPECT_EQ(Editor.buffer.text.view().substr(largest), kEndMark);
   FinishEditBuffer();
-  EXPECT_EQ(EditBuffer.text.length, largest + 1);
-  EXPECT_EQ(EditBuffer.text[largest], kHardBreak);
+  EXPECT_EQ(Editor.buffer.text.length, largest + 1);
+  EXPECT_EQ(Editor.buffer.text[largest], kHardBreak);
 }
 
 TEST(EditBufferSelection, CursorAndSelectionAreKeptWithinTheDocument) {
   Load("abc");
   PrepareEditBuffer();  // end mark at 3
-  EditBuffer.cursor = 9;
-  EditBuffer.selectionStart = 2;
-  EditBuffer.selectionEnd = 40;
+  Editor.buffer.cursor = 9;
+  Editor.buffer.selectionStart = 2;
+  Editor.buffer.selectionEnd = 40;
   KeepCursorAndSelectionInText();
-  EXPECT_EQ(EditBuffer.cursor, 3);
-  EXPECT_EQ(EditBuffer.selectionStart, 2);
-  EXPECT_EQ(EditBuffer.selectionEnd, 3);
+  EXPECT_EQ(Editor.buffer.cursor, 3);
+  EXPECT_EQ(Editor.buffer.selectionStart, 2);
+  EXPECT_EQ(Editor.buffer.selectionEnd, 3);
 }
 
 }  // namespace

@@ -135,23 +135,23 @@ void Fail(const std::string& what) {
 // Run by F1 after every token of the stream.
 void CheckBuffer() {
   ++tokensChecked;
-  const EditString& text = EditBuffer.text;
-  const EditString& marks = EditBuffer.attributes;
+  const EditString& text = Editor.buffer.text;
+  const EditString& marks = Editor.buffer.attributes;
   const int E = EndMarkPosition();
   if (text.length != marks.length) return Fail("text and marks differ in length");
   for (int i = 0; i < marks.length; ++i)
     if (marks[i] != Marked && marks[i] != Unmarked) return Fail("a mark is neither 1 nor 2");
   if (E < 0 || text.view().substr(E) != kEndMark) return Fail("the end mark is damaged");
   if (static_cast<int>(text.view().find(kEndMarkChar)) != E) return Fail("a second end mark character");
-  if (EditBuffer.cursor < 0 || EditBuffer.cursor > E) return Fail("the cursor is off the text");
-  for (int s : {EditBuffer.selectionStart, EditBuffer.selectionEnd})
+  if (Editor.buffer.cursor < 0 || Editor.buffer.cursor > E) return Fail("the cursor is off the text");
+  for (int s : {Editor.buffer.selectionStart, Editor.buffer.selectionEnd})
     if (s < 0 || s > E) return Fail("the selection reaches past the text");
   const int column = WhereColumn(), row = WhereRow();
-  if (column < EditorWindow.left || column >= EditorWindow.left + EditorWindow.width ||
-      row < EditorWindow.top || row >= EditorWindow.top + EditorWindow.height)
+  if (column < Editor.window.left || column >= Editor.window.left + Editor.window.width ||
+      row < Editor.window.top || row >= Editor.window.top + Editor.window.height)
     return Fail("the screen cursor is outside the window");
   const uint8_t shown = ActiveScreen()[((row - 1) * 80 + column - 1) * 2];
-  const uint8_t under = static_cast<uint8_t>(text[EditBuffer.cursor]);
+  const uint8_t under = static_cast<uint8_t>(text[Editor.buffer.cursor]);
   if (shown != under && !(under == kPageBreak && shown == '_'))
     return Fail("the screen cursor is not on the cursor's character");
 }
@@ -186,16 +186,15 @@ std::string RunStream(uint32_t docSeed, const std::vector<Event>& stream) {
     MouseStartup();
     std::mt19937 rng(docSeed);
     RandomDocument(rng);
-    ShowRulesHook = CheckBuffer;
-    // F5 and F10 must not open what an earlier run of the whole program
-    // left hooked in (a dialog would swallow the checks).
-    MarkFromWordListHook = nullptr;
-    PrintTextHook = nullptr;
+    // F1 checks the buffer; F5 and F10 open nothing (a dialog would swallow
+    // the checks).
+    struct Checking final : EditorServices {
+      void ShowRules() override { CheckBuffer(); }
+    } checking;
     bool textChanged = false, marksChanged = false;
-    EditTextStore(textChanged, marksChanged);
+    EditTextStore(textChanged, marksChanged, checking);
     returned = true;
   });
-  ShowRulesHook = nullptr;
   if (!failure.empty()) return failure;
   if (!returned) return "the pass did not end after " + std::to_string(tokensChecked) + " tokens";
   if (tokensChecked < static_cast<int>(stream.size())) return "tokens went missing";

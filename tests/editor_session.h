@@ -38,6 +38,7 @@ struct SessionOptions {
   std::string_view allowed;  // "" for the default set
   int maxLen = 10500;
   RunOptions run;
+  EditorServices* services = nullptr;  // none: F1, F5 and F10 do nothing
 };
 
 // Edits doc (marks: one Unmarked/Marked byte per character, or "" for all
@@ -49,17 +50,19 @@ inline Session Edit(std::string_view doc, std::string_view marks, const Script& 
       script,
       [&] {
         MouseStartup();
-        EditBuffer.text.assign(doc);
-        EditBuffer.attributes.assign(marks.empty() ? std::string(doc.size(), Unmarked) : std::string(marks));
-        EditText(6, 5, 15, 70, options.allowed, options.maxLen, s.textChanged, s.marksChanged);
+        Editor.buffer.text.assign(doc);
+        Editor.buffer.attributes.assign(marks.empty() ? std::string(doc.size(), Unmarked) : std::string(marks));
+        EditorServices none;
+        EditText(6, 5, 15, 70, options.allowed, options.maxLen, s.textChanged, s.marksChanged,
+                 options.services ? *options.services : none);
         s.returned = true;
       },
       options.run);
-  s.text = std::string(EditBuffer.text.view());
-  s.marks = std::string(EditBuffer.attributes.view().substr(0, EditBuffer.text.view().size()));
-  s.cursor = EditBuffer.cursor;
-  s.selectionStart = EditBuffer.selectionStart;
-  s.selectionEnd = EditBuffer.selectionEnd;
+  s.text = std::string(Editor.buffer.text.view());
+  s.marks = std::string(Editor.buffer.attributes.view().substr(0, Editor.buffer.text.view().size()));
+  s.cursor = Editor.buffer.cursor;
+  s.selectionStart = Editor.buffer.selectionStart;
+  s.selectionEnd = Editor.buffer.selectionEnd;
   return s;
 }
 

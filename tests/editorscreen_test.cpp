@@ -10,6 +10,7 @@
 #include "editor/editorscreen.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 
 namespace {
 
@@ -21,14 +22,14 @@ const std::string PB(1, kPageBreak);
 
 // The text in the edit buffer as the editor holds it, nothing selected.
 void Load(std::string_view text, std::string_view marks = {}) {
-  EditBuffer.text.assign(text);
-  EditBuffer.attributes.assign(marks.empty() ? std::string(text.size(), Unmarked) : std::string(marks));
+  Editor.buffer.text.assign(text);
+  Editor.buffer.attributes.assign(marks.empty() ? std::string(text.size(), Unmarked) : std::string(marks));
   PrepareEditBuffer();
-  EditBuffer.cursor = 0;
-  EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
-  EditorWindow = EditorWindowRecord{};
-  ExerciseMode = false;
-  InvertFlag = false;
+  Editor.buffer.cursor = 0;
+  Editor.buffer.selectionStart = Editor.buffer.selectionEnd = 0;
+  Editor.window = EditorWindowRecord{};
+  Editor.modes.exercise = false;
+  Editor.modes.inverted = false;
 }
 
 // Draws in a fresh console and returns the screen; setup runs first.
@@ -40,8 +41,8 @@ Screenshot Draw(F setup) {
     setup();
     shot = TakeScreenshot();
   });
-  ExerciseMode = false;
-  InvertFlag = false;
+  Editor.modes.exercise = false;
+  Editor.modes.inverted = false;
   return shot;
 }
 
@@ -99,7 +100,7 @@ TEST(EditorScreen, APageBreakInTheLastColumnHasTheColourOfACharacter) {
   for (bool exercise : {false, true}) {
     Screenshot s = Draw([&] {
       Load(text, marks);
-      ExerciseMode = exercise;
+      Editor.modes.exercise = exercise;
       DrawEditor("");
     });
     EXPECT_EQ(s.Char(kRight, kTop), kPageBreak) << exercise;
@@ -113,15 +114,15 @@ TEST(EditorScreen, TheCursorOnTheNextPageScrollsThatPageToTheTop) {
   Screenshot s = Draw([] {
     Load("abc" + HB + "def" + PB + "ghi" + HB + "jkl");
     DrawEditor("");
-    EditBuffer.cursor = 8;  // the g after the break
+    Editor.buffer.cursor = 8;  // the g after the break
     DrawEditor("");
   });
   EXPECT_EQ(WindowRow(s, kTop), Padded("ghi¶"));
   EXPECT_EQ(WindowRow(s, kTop + 1), Padded("jkl♦"));
-  EXPECT_EQ(TopLine, 3);
-  EXPECT_EQ(LineStarts[3], 8);
-  EXPECT_EQ(CursorScreenColumn, kLeft);
-  EXPECT_EQ(CursorScreenRow, kTop);
+  EXPECT_EQ(Editor.topLine, 3);
+  EXPECT_EQ(Editor.lineStarts[3], 8);
+  EXPECT_EQ(Editor.cursorColumn, kLeft);
+  EXPECT_EQ(Editor.cursorRow, kTop);
 }
 
 TEST(EditorScreen, ACursorBelowTheWindowScrollsOneLineAtATimeAndBackUp) {
@@ -130,7 +131,7 @@ TEST(EditorScreen, ACursorBelowTheWindowScrollsOneLineAtATimeAndBackUp) {
   Screenshot s = Draw([&] {
     Load(text);
     DrawEditor("");
-    EditBuffer.cursor = static_cast<int>(text.find("ligne 20"));
+    Editor.buffer.cursor = static_cast<int>(text.find("ligne 20"));
     DrawEditor("");
   });
   EXPECT_EQ(WindowRow(s, kTop), Padded("ligne 6¶"));
@@ -139,9 +140,9 @@ TEST(EditorScreen, ACursorBelowTheWindowScrollsOneLineAtATimeAndBackUp) {
   Screenshot up = Draw([&] {
     Load(text);
     DrawEditor("");
-    EditBuffer.cursor = static_cast<int>(text.find("ligne 20"));
+    Editor.buffer.cursor = static_cast<int>(text.find("ligne 20"));
     DrawEditor("");
-    EditBuffer.cursor = static_cast<int>(text.find("ligne 3"));
+    Editor.buffer.cursor = static_cast<int>(text.find("ligne 3"));
     DrawEditor("");
   });
   EXPECT_EQ(WindowRow(up, kTop), Padded("ligne 3¶"));
@@ -151,10 +152,10 @@ TEST(EditorScreen, ThousandsOfEmptyParagraphsNeverOverrunTheLineTable) {
   Screenshot s = Draw([] {
     Load(std::string(3000, kHardBreak) + "fin");
     DrawEditor("");
-    EditBuffer.cursor = EndMarkPosition();
+    Editor.buffer.cursor = EndMarkPosition();
     DrawEditor("");
   });
-  EXPECT_GT(TopLine, 1000);
+  EXPECT_GT(Editor.topLine, 1000);
   EXPECT_EQ(WindowRow(s, kBottom), Padded("fin♦"));
   EXPECT_EQ(WindowRow(s, kTop), Padded("¶"));
 }
@@ -166,8 +167,8 @@ TEST(EditorScreen, TheSelectionIsColouredAcrossLinesAndBeyondTheWindow) {
   const int to = static_cast<int>(text.find("ligne 25"));
   Screenshot s = Draw([&] {
     Load(text);
-    EditBuffer.selectionStart = to;  // given backwards: the order does not matter
-    EditBuffer.selectionEnd = from;
+    Editor.buffer.selectionStart = to;  // given backwards: the order does not matter
+    Editor.buffer.selectionEnd = from;
     DrawEditor("");
   });
   auto selected = [&](int column, int row) {
@@ -184,8 +185,8 @@ TEST(EditorScreen, TheSelectionIsColouredAcrossLinesAndBeyondTheWindow) {
 TEST(EditorScreen, ASelectionEndingOnALinesLastCharacterStopsThere) {
   Screenshot s = Draw([] {
     Load("un" + HB + "deux" + HB + "trois");
-    EditBuffer.selectionStart = 1;
-    EditBuffer.selectionEnd = 3;  // "n" and the paragraph end
+    Editor.buffer.selectionStart = 1;
+    Editor.buffer.selectionEnd = 3;  // "n" and the paragraph end
     DrawEditor("");
   });
   EXPECT_EQ(s.Bg(kLeft, kTop), kBlue);
@@ -198,8 +199,8 @@ TEST(EditorScreen, ASelectionEndingOnALinesLastCharacterStopsThere) {
 TEST(EditorScreen, ASelectionPastTheShrunkTextStopsBeforeTheEndMark) {
   Screenshot s = Draw([] {
     Load("abc");
-    EditBuffer.selectionStart = 1;
-    EditBuffer.selectionEnd = 500;
+    Editor.buffer.selectionStart = 1;
+    Editor.buffer.selectionEnd = 500;
     DrawEditor("");
   });
   EXPECT_EQ(s.Bg(kLeft + 2, kTop), kGrey);
@@ -210,9 +211,9 @@ TEST(EditorScreen, ASelectionPastTheShrunkTextStopsBeforeTheEndMark) {
 TEST(EditorScreen, ExerciseModeShowsTheMarks) {
   Screenshot s = Draw([] {
     Load("Le chat", "\x01\x01\x01\x02\x02\x02\x02");
-    ExerciseMode = true;
-    EditBuffer.selectionStart = 1;
-    EditBuffer.selectionEnd = 4;
+    Editor.modes.exercise = true;
+    Editor.buffer.selectionStart = 1;
+    Editor.buffer.selectionEnd = 4;
     DrawEditor("");
   });
   struct Cell {
@@ -243,7 +244,7 @@ TEST(EditorScreen, BothStatusRowsInBothModes) {
   }
   Screenshot exercise = Draw([] {
     Load("x");
-    ExerciseMode = true;
+    Editor.modes.exercise = true;
     DrawEditor("");
   });
   EXPECT_EQ(exercise.Row(1), Padded(" <F3> TEXTE   " + std::string(40, ' ') + "<F10> IMPRIME   <ESC> FIN", 80));
@@ -251,8 +252,8 @@ TEST(EditorScreen, BothStatusRowsInBothModes) {
             Padded(" <F1> REGLES   <F4> MASQUER       <ENT/clic> SELECTION/DESELECTION   <F5> SERIE", 80));
   Screenshot inverted = Draw([] {
     Load("x");
-    ExerciseMode = true;
-    InvertFlag = true;
+    Editor.modes.exercise = true;
+    Editor.modes.inverted = true;
     DrawEditor("");
   });
   EXPECT_EQ(inverted.Cells(25, 15, 27), " <F4> REVELER");
@@ -263,11 +264,11 @@ TEST(EditorScreen, ArrowsWithinALineOnlyMoveTheCursor) {
   Screenshot s = Draw([&] {
     Load("abcdef" + HB + "ghi");
     DrawEditor("");
-    EditBuffer.text[1] = 'X';  // not redrawn by a quick move
-    EditBuffer.cursor = 1;
+    Editor.buffer.text[1] = 'X';  // not redrawn by a quick move
+    Editor.buffer.cursor = 1;
     DrawEditor(key::Right);
     columnAfterRight = WhereColumn();
-    EditBuffer.cursor = 0;
+    Editor.buffer.cursor = 0;
     DrawEditor(key::Left);
     columnAfterLeft = WhereColumn();
   });
@@ -277,14 +278,14 @@ TEST(EditorScreen, ArrowsWithinALineOnlyMoveTheCursor) {
   // Right onto the next line is a full update.
   Screenshot full = Draw([] {
     Load("abcdef" + HB + "ghi");
-    EditBuffer.cursor = 6;
+    Editor.buffer.cursor = 6;
     DrawEditor("");
-    EditBuffer.text[1] = 'X';
-    EditBuffer.cursor = 7;
+    Editor.buffer.text[1] = 'X';
+    Editor.buffer.cursor = 7;
     DrawEditor(key::Right);
   });
   EXPECT_EQ(WindowRow(full, kTop), Padded("aXcdef¶"));
-  EXPECT_EQ(CursorScreenRow, kTop + 1);
+  EXPECT_EQ(Editor.cursorRow, kTop + 1);
 }
 
 TEST(ColourStack, InverseKeepsTheIntensityInFront) {

@@ -43,7 +43,7 @@ TEST_F(ExamplesTest, TheExerciseOpensWithItsTwoPagesMarksAndRules) {
   EXPECT_EQ(doc.lines[19], "Jura, mais un peu tard, qu'on ne l'y prendrait plus.");
   EXPECT_EQ(rulesCode, "2212642");
   EXPECT_TRUE(RulesLoaded);
-  EXPECT_EQ(OpenName, "FABLE.LXO");
+  EXPECT_EQ(Doc.openName, "FABLE.LXO");
   // Line 3 is Maître Corbeau, sur un arbre perché: all but Corbeau shown.
   std::vector<std::string> line3;
   for (const std::string& s : doc.selected)

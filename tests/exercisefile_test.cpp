@@ -54,7 +54,7 @@ TEST_F(ExerciseFileTest, RecordsOfTheMarkedWordsByPageLineAndWord) {
   SetLine(3, "le chat", " x     x");             // marks off the first letters count for nothing
   SetLine(4, "(- ... -)", "xxxxxxxxx");          // no word at all
   TextStore.LineCount = 30;
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   bool written = false;
   Run([&] { written = WriteExerciseFile("FABLE.LXX"); });
   ASSERT_TRUE(written);
@@ -76,7 +76,7 @@ TEST_F(ExerciseFileTest, HeaderCarriesTheRulesCodeWhenTheDocumentHasRules) {
   };
   for (const Case& c : cases) {
     TextStore.LineCount = 0;
-    TextName = "FABLE.LXO";
+    Doc.textName = "FABLE.LXO";
     rulesCode = "2111451";
     RulesLoaded = c.loaded;
     RulesAttached = c.attached;
@@ -90,7 +90,7 @@ TEST_F(ExerciseFileTest, SavedMarksComeBackOnTheirWords) {
   SetLine(1, Cp437("Maître Corbeau, sur un arbre perché,"), "x               x   x");
   SetLine(16, "Tenait en son bec un fromage.", "                     x");
   TextStore.LineCount = 30;
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   ExerciseRules = RulesRecord{true, true, true, true, 4, 1, 6};
   FormatRulesCode();
   RulesAttached = true;
@@ -102,8 +102,8 @@ TEST_F(ExerciseFileTest, SavedMarksComeBackOnTheirWords) {
   Loaded doc = Load("fable.lxx");
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(doc.selected, (Words{Cp437("1:1:Maître"), "1:1:sur", "1:1:un", "2:1:fromage"}));
-  EXPECT_EQ(ExerciseName, "FABLE.LXX");
-  EXPECT_EQ(OpenName, "FABLE.LXO");
+  EXPECT_EQ(Doc.exerciseName, "FABLE.LXX");
+  EXPECT_EQ(Doc.openName, "FABLE.LXO");
   EXPECT_EQ(rulesCode, "2111451");
   EXPECT_TRUE(RulesLoaded);
 }
@@ -179,13 +179,13 @@ TEST_F(ExerciseFileTest, ChosenNameTriedWithEThenX) {
   WriteHost("FABLE.LXE", "FABLE.LXO\r\nchien\r\n");
   Loaded doc = Load("FABLE.LXD");  // not on disk: FABLE.LXE is
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(ExerciseName, "FABLE.LXE");
+  EXPECT_EQ(Doc.exerciseName, "FABLE.LXE");
   EXPECT_EQ(doc.selected, (Words{"2:3:chien"}));
 
   docfiles::ResetDocumentState();
   doc = Load("FABLE.LXE");  // chosen as such: read as an exercise too
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(ExerciseName, "FABLE.LXE");
+  EXPECT_EQ(Doc.exerciseName, "FABLE.LXE");
   EXPECT_EQ(doc.selected, (Words{"2:3:chien"}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(ExerciseFileTest, TextIsNotAnExerciseAndHasNoMarks) {
   Loaded doc = Load("FABLE.LXO");
   ASSERT_TRUE(doc.ok);
   EXPECT_TRUE(doc.selected.empty());
-  EXPECT_EQ(ExerciseName, "");
+  EXPECT_EQ(Doc.exerciseName, "");
 }
 
 TEST_F(ExerciseFileTest, TextOfTheHeaderTriedWithLxoThenLxd) {
@@ -204,7 +204,7 @@ TEST_F(ExerciseFileTest, TextOfTheHeaderTriedWithLxoThenLxd) {
   WriteHost("FABLE.LXX", "FABLE.LXD\r\nchien\r\n");
   Loaded doc = Load("FABLE.LXX");
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(OpenName, "FABLE.LXO");
+  EXPECT_EQ(Doc.openName, "FABLE.LXO");
   EXPECT_EQ(doc.selected, (Words{"2:3:chien"}));
 
   // And a text saved as .LXD, named with .LXO.
@@ -215,7 +215,7 @@ TEST_F(ExerciseFileTest, TextOfTheHeaderTriedWithLxoThenLxd) {
   WriteHost("CONTE.LXX", "conte.lxo\r\nchien\r\n");
   doc = Load("CONTE.LXX");
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(OpenName, "CONTE.LXD");
+  EXPECT_EQ(Doc.openName, "CONTE.LXD");
   EXPECT_EQ(doc.selected, (Words{"1:1:chien"}));
 }
 
@@ -240,10 +240,10 @@ TEST_F(ExerciseFileTest, MissingDocumentIsReportedUnderTheLastNameTried) {
 TEST_F(ExerciseFileTest, LaterPagesAreReadFromTheTextWithoutVariants) {
   WriteFable();
   Run([] {
-    OpenName = "FABLE.LXD";
-    EXPECT_FALSE(OpenDocumentFile(false));
-  }, Script().Key('x'));
-  EXPECT_EQ(OpenName, "FABLE.LXD");
+    Doc.openName = "FABLE.LXD";
+    EXPECT_EQ(OpenDocumentFile(false).failure.error, ReadError::NotFound);
+  });
+  EXPECT_EQ(Doc.openName, "FABLE.LXD");
 }
 
 TEST_F(ExerciseFileTest, MalformedExerciseFilesNeverCrash) {
@@ -283,14 +283,14 @@ TEST_F(ExerciseFileTest, FilesInTheDocumentsFolder) {
   TextStore.LineCount = 1;
   Run([] { ASSERT_TRUE(WriteTextFile("COURS\\FABLE.LXO", "FABLE.LXO")); });
   WriteHost("COURS/FABLE.LXX", "FABLE.LXO\r\ndort\r\n");
-  DocumentDir = "C:\\COURS\\";
+  Doc.dir = "C:\\COURS\\";
   Loaded doc = Load("FABLE.LXX");
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(doc.selected, (Words{"1:1:dort"}));
 }
 
 TEST_F(ExerciseFileTest, WriterRefusesAPathThatCannotBeCreated) {
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   bool written = true;
   Run([&] { written = WriteExerciseFile("NOWHERE\\FABLE.LXX"); });
   EXPECT_FALSE(written);

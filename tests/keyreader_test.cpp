@@ -10,6 +10,7 @@
 #include "editor/keyreader.h"
 #include "editor/keytokens.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "screen/pointer.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::vector<Read> ReadAll(const Script& script, std::string_view chars, std::str
       script,
       [&] {
         MouseStartup();
-        EditorWindow = EditorWindowRecord{};
+        Editor.window = EditorWindowRecord{};
         for (;;) {
           KeyToken t = ReadKeyToken(chars, keys);
           Read read{t.str(), ButtonMask() != 0, ClickColumn, ClickRow};
@@ -151,11 +152,11 @@ TEST(KeyReader, StatusRowZonesInBothModes) {
     std::vector<Read> reads;
     RunScripted(s, [&] {
       MouseStartup();
-      EditorWindow = EditorWindowRecord{};
-      ExerciseMode = z.exercise;
+      Editor.window = EditorWindowRecord{};
+      Editor.modes.exercise = z.exercise;
       reads.push_back({ReadKeyToken("", key::EditorKeys).str(), false, 0, 0});
     });
-    ExerciseMode = false;
+    Editor.modes.exercise = false;
     ASSERT_EQ(reads.size(), 1u) << z.column << "," << z.row;
     EXPECT_EQ(reads[0].token, z.token) << z.column << "," << z.row;
   }

@@ -15,6 +15,7 @@
 #include "editor/edittext.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "files/workdir.h"
 #include "support/host_folder.h"
 #include "tests/docfiles.h"
@@ -27,7 +28,7 @@ namespace {
 std::string Sheet() {
   std::string bytes;
   for (int i = 0; i < EndMarkPosition(); ++i)
-    bytes += EditBuffer.attributes[i] == Marked ? EditBuffer.text[i] : '_';
+    bytes += Editor.buffer.attributes[i] == Marked ? Editor.buffer.text[i] : '_';
   return Cp437ToUtf8(bytes);
 }
 
@@ -51,20 +52,20 @@ class WordListTest : public ::testing::Test {
     options.drive = folder_.path();
     a.run = RunScripted(script, [&] {
       WorkDir.clear();
-      EditBuffer.text.assign(Cp437(text));
-      EditBuffer.attributes.assign(std::string(static_cast<std::size_t>(EditBuffer.text.length), initial));
-      EditBuffer.cursor = 0;
-      EditBuffer.selectionStart = EditBuffer.selectionEnd = 0;
+      Editor.buffer.text.assign(Cp437(text));
+      Editor.buffer.attributes.assign(std::string(static_cast<std::size_t>(Editor.buffer.text.length), initial));
+      Editor.buffer.cursor = 0;
+      Editor.buffer.selectionStart = Editor.buffer.selectionEnd = 0;
       PrepareEditBuffer();
       ResetEditorScreen();
-      ExerciseMode = true;
-      InvertFlag = invert;
+      Editor.modes.exercise = true;
+      Editor.modes.inverted = invert;
       for (std::size_t i = 0; i < typed.size(); ++i) MarkFromWordList();
       a.sheet = Sheet();
       const int e = EndMarkPosition();
-      a.endMarkKept = EditBuffer.text.view().substr(static_cast<std::size_t>(e)) == kEndMark &&
-                      EditBuffer.attributes[e] == Unmarked && EditBuffer.attributes[e + 1] == Unmarked &&
-                      EditBuffer.attributes.length == EditBuffer.text.length;
+      a.endMarkKept = Editor.buffer.text.view().substr(static_cast<std::size_t>(e)) == kEndMark &&
+                      Editor.buffer.attributes[e] == Unmarked && Editor.buffer.attributes[e + 1] == Unmarked &&
+                      Editor.buffer.attributes.length == Editor.buffer.text.length;
       a.windowRight = CurrentWindow().right;
       a.windowBottom = CurrentWindow().bottom;
     }, options);
@@ -209,12 +210,12 @@ TEST_F(WordListTest, ANameThatIsNotThereOrACancelledDialogChangesNothing) {
   RunOptions options;
   options.drive = folder_.path();
   cancelled.run = RunScripted(Script().Esc(), [&] {
-    EditBuffer.text.assign("le loup");
-    EditBuffer.attributes.assign(std::string(7, Unmarked));
+    Editor.buffer.text.assign("le loup");
+    Editor.buffer.attributes.assign(std::string(7, Unmarked));
     PrepareEditBuffer();
     ResetEditorScreen();
-    ExerciseMode = true;
-    InvertFlag = false;
+    Editor.modes.exercise = true;
+    Editor.modes.inverted = false;
     MarkFromWordList();
     cancelled.sheet = Sheet();
     cancelled.windowRight = CurrentWindow().right;
@@ -265,19 +266,10 @@ TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
   Script script;
   script.Ext(scan::F3).Ext(scan::F5).Type("articles").Enter().Mark("back").Esc();
   RunResult run = Run([&] {
-    OpenName = "FABLE.LXO";
-    for (int page = 1; page == 1 || page <= lastPage; ++page) {
-      ClearPageGrid();
-      loaded = loaded && OpenDocumentFile(page == 1);
-      TextName = OpenName;
-      loaded = loaded && ReadPage(page);
-      CloseDocumentFile();
-      BuildPageLines(page);
-    }
-    TextStore.LineCount = kPageLines * lastPage;
-    MarkFromWordListHook = MarkFromWordList;
-    EditTextStore(textChanged, marksChanged);
-    MarkFromWordListHook = nullptr;
+    Doc.openName = "FABLE.LXO";
+    TextStore.LineCount = 0;
+    loaded = LoadDocumentPages();
+    EditTextStore(textChanged, marksChanged, ProgramServices());
   }, script);
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(marksChanged);

@@ -5,14 +5,14 @@
 #include "console/mouse.h"
 #include "console/scripted/scripted.h"
 #include "documents/document.h"
-#include "documents/message.h"
+#include "program/message.h"
 
 namespace {
 
 RunResult ShowAndGo(int kind, const Script& script, bool* returned = nullptr) {
   return RunScripted(script, [=] {
     ResetMouse();  // as at start-up
-    OpenName = "FABLE.LXO";
+    Doc.openName = "FABLE.LXO";
     ShowMessage(kind);
     if (returned) *returned = true;
   });

@@ -17,12 +17,13 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "editor/marking.h"
 #include "editor/printing.h"
+#include "editor/session.h"
+#include "program/mainloop.h"
 #include "support/fake_lp.h"
 #include "support/host_folder.h"
 
@@ -32,11 +33,11 @@ namespace {
 // character per text byte, "^" marked, anything else unmarked; shorter
 // marks leave the rest unmarked.
 void LoadBuffer(std::string_view text, std::string_view marks = "") {
-  EditBuffer.text.assign(Cp437(text));
-  std::string attributes(static_cast<std::size_t>(EditBuffer.text.length), Unmarked);
+  Editor.buffer.text.assign(Cp437(text));
+  std::string attributes(static_cast<std::size_t>(Editor.buffer.text.length), Unmarked);
   for (std::size_t i = 0; i < marks.size() && i < attributes.size(); ++i)
     if (marks[i] == '^') attributes[i] = Marked;
-  EditBuffer.attributes.assign(attributes);
+  Editor.buffer.attributes.assign(attributes);
   PrepareEditBuffer();
 }
 
@@ -51,7 +52,7 @@ Printout Print(std::string_view title, std::string_view text, bool exercise = fa
   RunResult run = RunScripted(Script(), [&] {
     LoadBuffer(text, marks);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Editor.modes.exercise = exercise;
     PrintText();
   });
   p.bytes = run.printed;
@@ -171,7 +172,7 @@ class SpoolerTest : public ::testing::Test {
   bool PrintDirectly(std::string_view title, std::string_view text, bool exercise = false) {
     LoadBuffer(text);
     FrameTitle = Cp437(title);
-    ExerciseMode = exercise;
+    Editor.modes.exercise = exercise;
     return PrintText();
   }
   std::vector<std::string> Jobs() const { return lp_.Inputs(); }
@@ -269,13 +270,11 @@ TEST_F(SpoolerTest, AFailedPrintoutIsToldAndTheEditorGoesOn) {
     script.Mark("exercise").Esc();
     RunResult run = RunScripted(script, [&] {
       SetPrinterDestination(PrinterKind::Spooler);
-      EditBuffer.text.assign("mot");
-      EditBuffer.attributes.assign(std::string(3, Unmarked));
+      Editor.buffer.text.assign("mot");
+      Editor.buffer.attributes.assign(std::string(3, Unmarked));
       FrameTitle = "T";
-      PrintTextHook = PrintAndReport;
-      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged);
-      PrintTextHook = nullptr;
-      after = EditBuffer.text.view();
+      EditText(6, 5, 15, 70, "", 6000, textChanged, marksChanged, ProgramServices());
+      after = Editor.buffer.text.view();
     });
     lp_.Hang(false);
     const std::string message = std::string(27, ' ') + "IMPRESSION IMPOSSIBLE." + std::string(31, ' ');
@@ -309,7 +308,7 @@ TEST(PrinterFile, EveryPrintoutIsAppendedByteForByte) {
   for (int i = 0; i < 2; ++i) {
     LoadBuffer("Où ?¶");
     FrameTitle = "T";
-    ExerciseMode = false;
+    Editor.modes.exercise = false;
     PrintText();
   }
   SetPrinterDestination(PrinterKind::Memory);
@@ -322,7 +321,7 @@ TEST(PrinterFile, AFileThatCannotBeWrittenIsAPrintoutNotDelivered) {
   SetPrinterDestination(PrinterKind::File, folder.At("missing/out.prn"));
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Editor.modes.exercise = false;
   EXPECT_FALSE(PrintText());
   EXPECT_FALSE(folder.Exists("missing/out.prn"));
   EXPECT_NE(PrinterOpen(), kDosOk);
@@ -380,7 +379,7 @@ TEST(PrinterFile, TheEnvironmentChoosesTheDestination) {
   EXPECT_EQ(PrinterOpen(), kDosOk);
   LoadBuffer("mot");
   FrameTitle = "T";
-  ExerciseMode = false;
+  Editor.modes.exercise = false;
   PrintText();
   EXPECT_EQ(folder.Read("env.prn"), "T\r\n\r\nmot\r\n\r\n\r\n\r\n");
   unsetenv("LACUNIER_PRINTER");

@@ -231,7 +231,7 @@ class PageCommandTest : public docfiles::DriveTest {
     SetLine(2, "Le renard et le corbeau.");
     TextStore.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    TextName = "FABLE.LXO";
+    Doc.textName = "FABLE.LXO";
     RulesAttached = code != nullptr;
     if (code != nullptr) rulesCode = code;
     ASSERT_TRUE(WriteExerciseFile("FABLE.LXX"));
@@ -447,7 +447,7 @@ TEST_F(PageCommandTest, AnExerciseWithNoGapOrNoTextIsRefused) {
     SetLine(1, "Le chat, le chien.", marked);
     TextStore.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("TOUT.LXO", "TOUT.LXO"));
-    TextName = "TOUT.LXO";
+    Doc.textName = "TOUT.LXO";
     ASSERT_TRUE(WriteExerciseFile("TOUT.LXX"));
   };
   // Every word shown: nothing for a pupil to find.

@@ -7,6 +7,7 @@
 #include "console/mouse.h"
 #include "docfiles.h"
 #include "rules/rulesdialog.h"
+#include "program/mainloop.h"
 #include "rules/rulessummary.h"
 
 using docfiles::DriveTest;
@@ -240,7 +241,7 @@ TEST_F(RulesDialogTest, F1AtTheFinalPromptConfirmsAndTheSummaryReopensTheDialog)
   bool returned = false;
   RunResult r = Run(
       [&] {
-        ShowRules();
+        ShowDocumentRules();
         returned = true;
       },
       s);

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "docfiles.h"
+#include "program/message.h"
 #include "rules/rulesrecord.h"
 
 using docfiles::DriveTest;
@@ -93,7 +94,7 @@ TEST_F(RulesSettingsTest, FirstSevenCharactersOfTheFirstLine) {
   for (const Case& c : cases) {
     WriteHost("LACUNEX.CFG", c.file);
     rulesCode = "9999999";
-    RunResult r = Run([] { ReadRulesSettings(); });
+    RunResult r = Run([] { ReadRulesSettingsAndTell(); });
     EXPECT_FALSE(r.scriptEnded) << c.name;  // no message, no wait
     EXPECT_EQ(rulesCode, c.code) << c.name;
   }
@@ -105,7 +106,7 @@ TEST_F(RulesSettingsTest, ReadInTheCurrentDirectoryNotUnderWorkDir) {
   WriteHost("LACUNEX.CFG", "2111451\r\n");
   Run([] {
     WorkDir = "COURS\\";
-    ReadRulesSettings();
+    ReadRulesSettingsAndTell();
   });
   EXPECT_EQ(rulesCode, "2111451");
 }
@@ -129,7 +130,7 @@ TEST_F(RulesSettingsTest, MissingFileIsReportedAndAnyAnswerOnlyClosesIt) {
         c.script,
         [&] {
           ResetMouse();
-          ReadRulesSettings();
+          ReadRulesSettingsAndTell();
           returned = true;
         },
         Options());
@@ -150,13 +151,13 @@ TEST_F(RulesSettingsTest, ACodeTheHeaderCannotCarryIsADamagedFile) {
   for (const std::string& file : files) {
     WriteHost("LACUNEX.CFG", file);
     rulesCode = "1220092";
-    RunResult r = Run([] { ReadRulesSettings(); }, Script().Mark("shown").Key('a'));
+    RunResult r = Run([] { ReadRulesSettingsAndTell(); }, Script().Mark("shown").Key('a'));
     EXPECT_NE(r.marks["shown"].Row(14).find("FICHIER DE REGLES ABSENT."), std::string::npos) << file;
     EXPECT_EQ(rulesCode, "1220092") << file;
   }
   // Past the seven characters a line feed is no part of the code.
   WriteHost("LACUNEX.CFG", "2111451\n");
-  RunResult r = Run([] { ReadRulesSettings(); });
+  RunResult r = Run([] { ReadRulesSettingsAndTell(); });
   EXPECT_FALSE(r.scriptEnded);
   EXPECT_EQ(rulesCode, "2111451");
 }
@@ -164,7 +165,7 @@ TEST_F(RulesSettingsTest, ACodeTheHeaderCannotCarryIsADamagedFile) {
 TEST_F(RulesSettingsTest, UnreadableFileIsReportedLikeAMissingOne) {
   if (!MakeUnreadable("LACUNEX.CFG")) GTEST_SKIP() << "no unreadable file on this host";
   rulesCode = "1220092";
-  RunResult r = Run([] { ReadRulesSettings(); }, Script().Mark("shown").Key('a').Key('b'));
+  RunResult r = Run([] { ReadRulesSettingsAndTell(); }, Script().Mark("shown").Key('a').Key('b'));
   EXPECT_NE(r.marks["shown"].Row(14).find("FICHIER DE REGLES ABSENT."), std::string::npos);
   EXPECT_FALSE(r.scriptEnded);
   EXPECT_EQ(rulesCode, "1220092");
@@ -174,7 +175,7 @@ TEST_F(RulesSettingsTest, TheKeyAfterTheAnswerIsLeftForTheNextScreen) {
   uint8_t next = 0;
   RunResult r = Run(
       [&] {
-        ReadRulesSettings();
+        ReadRulesSettingsAndTell();
         next = ReadKey();
       },
       Script().Esc().Key('b'));

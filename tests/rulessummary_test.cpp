@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "docfiles.h"
+#include "program/mainloop.h"
 #include "rules/rulessummary.h"
 
 using docfiles::DriveTest;
@@ -26,7 +27,7 @@ class RulesSummaryTest : public DriveTest {
   RunResult ShowLoaded(const std::string& code, const Script& script) {
     rulesCode = code;
     RulesLoaded = true;
-    return Run([] { ShowRules(); }, script);
+    return Run([] { ShowDocumentRules(); }, script);
   }
   // The box as the teacher sees it: rows 7 to 17, columns 9 to 70, in UTF-8.
   static std::vector<std::string> Box(const Screenshot& s) {
@@ -88,7 +89,7 @@ TEST_F(RulesSummaryTest, ColoursAndShadow) {
       [] {
         SetBackground(1);  // the editor's blue screen under it
         ClearWindow();
-        ShowRules();
+        ShowDocumentRules();
       },
       Script().Mark("shown").Key('x'));
   const Screenshot& s = r.marks["shown"];
@@ -122,7 +123,7 @@ TEST_F(RulesSummaryTest, AnswersByKey) {
     RulesLoaded = true;
     RunResult r = Run(
         [&] {
-          ShowRules();
+          ShowDocumentRules();
           returned = true;
         },
         c.script);
@@ -185,7 +186,7 @@ TEST_F(RulesSummaryTest, WithoutAMouseTheKeyboardAlone) {
   RunResult r = RunScripted(
       Script().Click(20, 16).Enter(),
       [&] {
-        ShowRules();
+        ShowDocumentRules();
         returned = true;
       },
       o);
@@ -202,17 +203,17 @@ TEST_F(RulesSummaryTest, SettingsFileOnlyWhenTheDocumentCarriesNoRules) {
   EXPECT_FALSE(RulesAttached);
   // After ESC the next summary reads LACUNEX.CFG, and the exercise is saved
   // without rules.
-  r = Run([] { ShowRules(); }, Script().Mark("next").Key('x'));
+  r = Run([] { ShowDocumentRules(); }, Script().Mark("next").Key('x'));
   EXPECT_NE(r.marks["next"].Row(9).find("MOT PLACE"), std::string::npos);
   EXPECT_EQ(rulesCode, "2111451");
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   Run([] { ASSERT_TRUE(WriteExerciseFile("FABLE.LXX")); });
   EXPECT_EQ(ReadHost("FABLE.LXX"), "FABLE.LXO\r\n");
   // ENTER attaches them: the exercise carries them, and the settings file is
   // not read again.
-  Run([] { ShowRules(); }, Script().Enter());
+  Run([] { ShowDocumentRules(); }, Script().Enter());
   WriteHost("LACUNEX.CFG", "1220092\r\n");
-  r = Run([] { ShowRules(); }, Script().Mark("attached").Key('x'));
+  r = Run([] { ShowDocumentRules(); }, Script().Mark("attached").Key('x'));
   EXPECT_NE(r.marks["attached"].Row(9).find("MOT PLACE"), std::string::npos);
   Run([] { ASSERT_TRUE(WriteExerciseFile("FABLE.LXX")); });
   EXPECT_EQ(ReadHost("FABLE.LXX"), "FABLE.LXO\x9C" "2111451\r\n");
@@ -222,7 +223,7 @@ TEST_F(RulesSummaryTest, MissingSettingsFileIsReportedBeforeTheBox) {
   std::filesystem::remove(folder_.At("LACUNEX.CFG"));
   Script s;
   s.Mark("message").Key('a').Mark("box").Key('x');
-  RunResult r = Run([] { ShowRules(); }, s);
+  RunResult r = Run([] { ShowDocumentRules(); }, s);
   EXPECT_NE(r.marks["message"].Row(14).find("FICHIER DE REGLES ABSENT."), std::string::npos);
   EXPECT_EQ(r.marks["message"].Row(7).find("REGLES :"), std::string::npos);
   // The empty code: découverte, empty screen, whole words, no consultation.
@@ -238,7 +239,7 @@ TEST_F(RulesSummaryTest, AnExtendedKeyClosingTheMissingFileMessageIsNotAnAnswer)
     bool returned = false;
     RunResult r = Run(
         [&] {
-          ShowRules();
+          ShowDocumentRules();
           returned = true;
         },
         Script().Ext(key).Mark("box"));

@@ -28,7 +28,7 @@
 #include "console/scripted/scripted.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/terminal.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "screen/pointer.h"
 #include "support/host_folder.h"
 #include "support/pty.h"

@@ -235,6 +235,42 @@ TEST_F(TextFileTest, RefusalSaysFichierIncorrectAndWaitsForEnter) {
   EXPECT_TRUE(r.screen.Text().find("xy") != std::string::npos);
 }
 
+// The loader itself shows nothing, waits for no key and never stops the
+// program: it says what went wrong and about which file.
+TEST_F(TextFileTest, TheLoaderTellsWhatWentWrongAndShowsNothing) {
+  SetLine(1, "Le chat.");
+  TextStore.LineCount = 1;
+  std::string exercise = "FABLE.LXO\r\n";
+  struct Case {
+    const char* name;
+    ReadError error;
+    const char* about;
+  } cases[] = {
+      {"AUTRE.LXO", ReadError::WrongFile, "AUTRE.LXO"},  // written under another key
+      {"ABSENT.LXO", ReadError::NotFound, "ABSENT.LXX"},  // the last of its variants tried
+      {"PERDU.LXX", ReadError::NotFound, "FABLE.LXO"},  // an exercise whose text is not there
+  };
+  for (const Case& c : cases) {
+    docfiles::ResetDocumentState();
+    SetLine(1, "Le chat.");
+    TextStore.LineCount = 1;
+    LoadResult load;
+    RunResult r = Run([&] {
+      ASSERT_TRUE(WriteTextFile("AUTRE.LXO", "FABLE.LXO"));
+      WriteHost("PERDU.LXX", exercise);
+      Doc.openName = c.name;
+      TextStore.LineCount = 0;
+      load = ReadDocumentPages();
+    });
+    EXPECT_FALSE(load.ok()) << c.name;
+    EXPECT_FALSE(load.records) << c.name;
+    EXPECT_EQ(load.failure.error, c.error) << c.name;
+    EXPECT_EQ(load.failure.name, c.about) << c.name;
+    EXPECT_FALSE(r.exited) << c.name;
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.screen.Row(row), std::string(80, ' ')) << c.name << " " << row;
+  }
+}
+
 TEST_F(TextFileTest, BinaryAndEmptyFilesAsTexts) {
   std::string binary;
   for (int i = 0; i < 3000; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
@@ -359,13 +395,13 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
   ASSERT_TRUE(doc.ok);
   Run([&] {
     ClearPageGrid();
-    OpenName = "PAGES.LXO";
-    ASSERT_TRUE(OpenDocumentFile(true));
-    ASSERT_TRUE(ReadPage(1));
+    Doc.openName = "PAGES.LXO";
+    ASSERT_FALSE(OpenDocumentFile(true).failure);
+    ASSERT_EQ(ReadPage(1), ReadError::None);
     CloseDocumentFile();
     docfiles::ResetDocumentState();
-    OpenName = "PAGES.LXO";
-    ASSERT_TRUE(ReadDocumentPages());
+    Doc.openName = "PAGES.LXO";
+    ASSERT_TRUE(LoadDocumentPages());
   });
   for (std::size_t i = 0; i < std::size(bounds); ++i) {
     const Bound& b = bounds[i];
@@ -385,18 +421,18 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
 TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
   WriteNumbered(31);
   Run([] {
-    OpenName = "PAGES.LXO";
-    ASSERT_TRUE(OpenDocumentFile(true));
-    ASSERT_TRUE(ReadPage(3));
+    Doc.openName = "PAGES.LXO";
+    ASSERT_FALSE(OpenDocumentFile(true).failure);
+    ASSERT_EQ(ReadPage(3), ReadError::None);
     CloseDocumentFile();
-    EXPECT_EQ(lastPage, 3);
+    EXPECT_EQ(Doc.lastPage, 3);
     EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
     EXPECT_EQ(PageGrid.TokenCount[2], 0);
     ClearPageGrid();
-    ASSERT_TRUE(OpenDocumentFile(false));
-    ASSERT_TRUE(ReadPage(5));  // beyond the file: an empty last page
+    ASSERT_FALSE(OpenDocumentFile(false).failure);
+    ASSERT_EQ(ReadPage(5), ReadError::None);  // beyond the file: an empty last page
     CloseDocumentFile();
-    EXPECT_EQ(lastPage, 5);
+    EXPECT_EQ(Doc.lastPage, 5);
     EXPECT_EQ(PageGrid.TokenCount[1], 0);
   });
 }

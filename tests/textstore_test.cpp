@@ -29,8 +29,8 @@ void PassThroughEditor() {
 }
 
 void SplitText(std::string_view text) {
-  EditBuffer.text.assign(text);
-  EditBuffer.attributes.assign(std::string(text.size(), Unmarked));
+  Editor.buffer.text.assign(text);
+  Editor.buffer.attributes.assign(std::string(text.size(), Unmarked));
   SplitEditBuffer();
 }
 
@@ -71,9 +71,9 @@ TEST(Flattening, ALineEndIsTypedWhenTheNextFirstWordWouldHaveFitted) {
     SetLines({std::string(c.firstLength, 'a'), c.second});
     FlattenTextStore();
     const std::string expected = std::string(c.firstLength, 'a') + c.separator + c.second;
-    EXPECT_EQ(EditBuffer.text.view(), expected) << c.firstLength << " then " << c.second;
-    EXPECT_EQ(EditBuffer.attributes[c.firstLength], Marked);
-    EXPECT_EQ(EditBuffer.attributes.length, EditBuffer.text.length);
+    EXPECT_EQ(Editor.buffer.text.view(), expected) << c.firstLength << " then " << c.second;
+    EXPECT_EQ(Editor.buffer.attributes[c.firstLength], Marked);
+    EXPECT_EQ(Editor.buffer.attributes.length, Editor.buffer.text.length);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(Flattening, APageThatEndsWithEmptyLinesComesBackOnItsPage) {
   lines.push_back("page deux");
   SetLines(lines, 30);
   FlattenTextStore();
-  EXPECT_EQ(EditBuffer.text.view(),
+  EXPECT_EQ(Editor.buffer.text.view(),
             "un" + HB + "deux" + HB + "trois" + HB + std::string(11, kHardBreak) + PB + "page deux");
 
   PassThroughEditor();  // the cleaning leaves one paragraph end before the break
@@ -100,7 +100,7 @@ TEST(Flattening, APageWhoseLastLineIsNotEmptyFlowsOn) {
   for (int i = 1; i <= 16; ++i) lines.push_back("ligne " + std::to_string(i));
   SetLines(lines, 30);
   FlattenTextStore();
-  EXPECT_EQ(EditBuffer.text.view().find(kPageBreak), std::string_view::npos);
+  EXPECT_EQ(Editor.buffer.text.view().find(kPageBreak), std::string_view::npos);
   PassThroughEditor();
   SplitEditBuffer();
   ASSERT_EQ(TextStore.LineCount, 16);
@@ -111,9 +111,9 @@ TEST(Flattening, APageWhoseLastLineIsNotEmptyFlowsOn) {
 TEST(Flattening, AnEmptyDocumentComesBackAsOneEmptyLine) {
   SetLines({}, 15);
   FlattenTextStore();
-  EXPECT_EQ(EditBuffer.text.length, 0);
+  EXPECT_EQ(Editor.buffer.text.length, 0);
   PassThroughEditor();
-  EXPECT_EQ(EditBuffer.text.view(), HB);
+  EXPECT_EQ(Editor.buffer.text.view(), HB);
   SplitEditBuffer();
   EXPECT_EQ(TextStore.LineCount, 1);
   EXPECT_TRUE(TextStore.Lines[1].empty());
@@ -124,10 +124,10 @@ TEST(Flattening, AFullStoreOfLongLinesLosesNoCharacter) {
   for (int i = 0; i < 150; ++i) lines.push_back(std::string(100, static_cast<char>('a' + i % 26)));
   SetLines(lines);
   FlattenTextStore();
-  EXPECT_EQ(EditBuffer.text.length, 150 * 100 + 149);
-  EXPECT_EQ(EditBuffer.text.view().substr(150 * 101 - 101, 100), lines[149]);
+  EXPECT_EQ(Editor.buffer.text.length, 150 * 100 + 149);
+  EXPECT_EQ(Editor.buffer.text.view().substr(150 * 101 - 101, 100), lines[149]);
   PrepareEditBuffer();
-  EXPECT_EQ(EditBuffer.text.view().substr(EditBuffer.text.length - 2), kEndMark);
+  EXPECT_EQ(Editor.buffer.text.view().substr(Editor.buffer.text.length - 2), kEndMark);
 }
 
 TEST(Splitting, AFirstLineEndingWithAPageBreakFillsItsPage) {
@@ -192,8 +192,8 @@ TEST(Splitting, AWrappedLineLosesTheBlankWhereItWasCut) {
 }
 
 TEST(Splitting, MarksComeBackWithTheirCharacters) {
-  EditBuffer.text.assign("ab" + PB + "cd" + HB);
-  EditBuffer.attributes.assign("\x02\x01\x02\x01\x02\x01");
+  Editor.buffer.text.assign("ab" + PB + "cd" + HB);
+  Editor.buffer.attributes.assign("\x02\x01\x02\x01\x02\x01");
   SplitEditBuffer();
   EXPECT_EQ(TextStore.Marks[1].view(), "\x02\x01");
   EXPECT_EQ(TextStore.Marks[16].view(), "\x01\x02");

@@ -1,11 +1,14 @@
 // The opening screens.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
 
 #include "console/console.h"
 #include "console/scripted/scripted.h"
 #include "screen/title.h"
+#include "version.h"
 
 namespace {
 
@@ -84,7 +87,7 @@ TEST(Title, TitleElementsOverTheAnimation) {
     TitleScreen("CREATION");
   });
   const Screenshot& s = r.screen;
-  EXPECT_EQ(s.Cells(23, 1, 8), " v 1.0  ");
+  EXPECT_EQ(s.Cells(23, 1, 5 + std::strlen(LacunierVersion)), std::string(" v ") + LacunierVersion + "  ");
   EXPECT_EQ(s.Fg(2, 23), 15);
   EXPECT_EQ(s.Cells(7, 32, 46), "╔═════════════╗");
   EXPECT_EQ(s.Cells(8, 32, 46), "║   LACUNEX   ║");

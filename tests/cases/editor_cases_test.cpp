@@ -20,6 +20,7 @@
 #include "console/cp437.h"
 #include "documents/textstore.h"
 #include "editor/editorscreen.h"
+#include "editor/session.h"
 #include "editor_session.h"
 #include "support/keynotation.h"
 
@@ -41,13 +42,13 @@ struct Pass {
 // Fields in this order; leave out what a case does not check.
 struct EditorCase {
   std::string name{};
-  std::string text{};   // the document, Doc notation
+  std::string text{};   // the document, Glyphs notation
   std::string marks{};  // '.' and '#' per character; "" for all unmarked
   std::string keys{};
   std::string allowed{};  // the characters the pass takes; "" for the text file's
   std::optional<Pass> before{};  // an earlier pass on its own document (the clipboard lasts)
   // What the pass leaves.
-  std::optional<std::string> out{};       // the buffer, Doc notation
+  std::optional<std::string> out{};       // the buffer, Glyphs notation
   std::optional<std::string> outMarks{};  // a pattern: '.', '#', '?', a final '*'
   std::optional<int> cursor{}, selectionStart{}, selectionEnd{};
   std::optional<bool> selectionEmpty{};
@@ -326,15 +327,15 @@ class EditorCases : public testing::TestWithParam<EditorCase> {};
 
 TEST_P(EditorCases, Run) {
   const EditorCase& c = GetParam();
-  Clipboard.text.clear();
-  Clipboard.attributes.clear();
+  Editor.clipboard.text.clear();
+  Editor.clipboard.attributes.clear();
   SessionOptions options;
   options.allowed = c.allowed;
-  if (c.before) Edit(Doc(c.before->text), Keys(c.before->keys));
-  const std::string doc = Doc(c.text);
+  if (c.before) Edit(Glyphs(c.before->text), Keys(c.before->keys));
+  const std::string doc = Glyphs(c.text);
   Session e = Edit(doc, c.marks.empty() ? "" : MarkBytes(c.marks), Keys(c.keys), options);
-  const bool insertMode = InsertMode;
-  InsertMode = true;
+  const bool insertMode = Editor.modes.insert;
+  Editor.modes.insert = true;
 
   if (c.out) { EXPECT_EQ(Cp437ToUtf8(e.text), *c.out); }
   if (c.outMarks) { EXPECT_TRUE(MarksMatch(*c.outMarks, e.marks)) << *c.outMarks << " against " << MarkNotation(e.marks); }
@@ -347,9 +348,9 @@ TEST_P(EditorCases, Run) {
   if (c.marksChanged) { EXPECT_EQ(e.marksChanged, *c.marksChanged); }
   if (c.returned) { EXPECT_EQ(e.returned, *c.returned); }
   if (c.insertMode) { EXPECT_EQ(insertMode, *c.insertMode); }
-  if (c.exerciseMode) { EXPECT_EQ(ExerciseMode, *c.exerciseMode); }
-  if (c.clipboard) { EXPECT_EQ(Cp437ToUtf8(Clipboard.text.view()), *c.clipboard); }
-  if (c.clipboardMarks) { EXPECT_EQ(MarkNotation(Clipboard.attributes.view()), *c.clipboardMarks); }
+  if (c.exerciseMode) { EXPECT_EQ(Editor.modes.exercise, *c.exerciseMode); }
+  if (c.clipboard) { EXPECT_EQ(Cp437ToUtf8(Editor.clipboard.text.view()), *c.clipboard); }
+  if (c.clipboardMarks) { EXPECT_EQ(MarkNotation(Editor.clipboard.attributes.view()), *c.clipboardMarks); }
   for (const Cells& cells : c.cells)
     EXPECT_EQ(e.run.screen.Cells(cells.row, cells.from, cells.to), cells.text) << "row " << cells.row;
   for (const Colour& b : c.bg)
@@ -385,7 +386,7 @@ TEST(EditorNotation, TheTableNotationReadsAsTheScriptItStandsFor) {
   ASSERT_EQ(s.steps[10].size(), 3u);  // the click's press and release, and the joined press
   EXPECT_EQ(s.steps[10][2].mouse.column, 3);
   EXPECT_EQ(s.steps[11][0].kind, Script::Event::Marker);
-  EXPECT_EQ(Doc("a¶b♀c♦ é"), "a\x14" "b\x0C" "c\x04 \x82");
+  EXPECT_EQ(Glyphs("a¶b♀c♦ é"), "a\x14" "b\x0C" "c\x04 \x82");
   EXPECT_EQ(MarkBytes(".#"), "\x01\x02");
   EXPECT_TRUE(MarksMatch(".?#*", "\x01\x02\x02\x01"));
   EXPECT_FALSE(MarksMatch(".?#", "\x01\x02\x02\x01"));
@@ -395,22 +396,22 @@ TEST(EditorNotation, TheTableNotationReadsAsTheScriptItStandsFor) {
   EXPECT_THROW(Keys("<Esc"), std::invalid_argument);
 }
 
-TEST(EditorHooks, F1F5AndF10RunTheirParts) {
-  static int rules, lists, prints;
-  rules = lists = prints = 0;
-  ShowRulesHook = [] {  // the rules summary leaves its own window behind
-    ++rules;
-    SetWindow(10, 5, 40, 15);
-  };
-  MarkFromWordListHook = [] { ++lists; };
-  PrintTextHook = [] { ++prints; };
-  Session e = Edit("abc", Keys("<F1><F5><F10><F3><F5><Click 3,25><Wait 50><Click 60,1><Wait 50><Esc>"));
-  ShowRulesHook = nullptr;
-  MarkFromWordListHook = nullptr;
-  PrintTextHook = nullptr;
-  EXPECT_EQ(rules, 2);
-  EXPECT_EQ(lists, 1);  // F5 only in the exercise view
-  EXPECT_EQ(prints, 2);
+TEST(EditorServices, F1F5AndF10RunTheirParts) {
+  struct Counting final : EditorServices {
+    int rules = 0, lists = 0, prints = 0;
+    void ShowRules() override {  // the rules summary leaves its own window behind
+      ++rules;
+      SetWindow(10, 5, 40, 15);
+    }
+    void MarkFromWordList() override { ++lists; }
+    void PrintText() override { ++prints; }
+  } counting;
+  SessionOptions options;
+  options.services = &counting;
+  Session e = Edit("abc", Keys("<F1><F5><F10><F3><F5><Click 3,25><Wait 50><Click 60,1><Wait 50><Esc>"), options);
+  EXPECT_EQ(counting.rules, 2);
+  EXPECT_EQ(counting.lists, 1);  // F5 only in the exercise view
+  EXPECT_EQ(counting.prints, 2);
   EXPECT_TRUE(e.marksChanged);
   EXPECT_EQ(CurrentWindow().left, 1);
   EXPECT_EQ(CurrentWindow().bottom, 25);
@@ -428,7 +429,8 @@ TEST(EditTextStore, AnEditPassComesBackIntoTheStore) {
     TextStore.Lines[16] = "rouge";
     for (int i : {1, 2, 16}) TextStore.Marks[i] = std::string(TextStore.Lines[i].size(), Unmarked);
     TextStore.LineCount = 30;
-    EditTextStore(textChanged, marksChanged);
+    EditorServices none;
+    EditTextStore(textChanged, marksChanged, none);
   });
   EXPECT_TRUE(textChanged);
   EXPECT_TRUE(marksChanged);

@@ -5,14 +5,18 @@
 //
 // Every run starts with one key that ends the title screen; it is still
 // waiting when the open dialog starts, which throws it away. Text is UTF-8
-// as the screen shows it; file bytes are code page 437 (Doc() writes them
+// as the screen shows it; file bytes are code page 437 (Glyphs() writes them
 // readably: "£" is the exercise file's separator).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -20,7 +24,7 @@
 #include <vector>
 
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "support/host_folder.h"
 #include "support/keynotation.h"
@@ -77,6 +81,9 @@ struct ProgramRun {
   std::vector<std::string> printedHas{};
   std::vector<File> files{};
   std::optional<std::vector<std::string>> onlyFiles{};  // drive C: holds these and no other
+  // Every file of the drive that the run changes, with its bytes: all the
+  // others (links as "-> target") are as they were before the run.
+  std::optional<std::map<std::string, std::string>> changes{};
 };
 
 struct ProgramCase {
@@ -89,6 +96,8 @@ struct ProgramCase {
   std::optional<ProgramRun> then{};  // a second run on the same drive
 };
 
+using program_run::RunProgram;
+using program_run::Started;
 using program_run::StoredLine;
 
 const std::string kDirtyMenu = " <F3> MODIFIER                                        <F2> ENREGISTER <ESC> FIN ";
@@ -99,7 +108,7 @@ const std::string kBlankRow(80, ' ');
 const std::pair<std::string, std::string> kFable{"FABLE.LXO", StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO")};
 // An exercise of it marking its first word, the header carrying rules, if any.
 std::pair<std::string, std::string> FableExercise(std::string_view rules = "") {
-  return {"FABLE.LXX", Doc("FABLE.LXO" + std::string(rules.empty() ? "" : "£") + std::string(rules) + "\r\n£1£1£1\r\n")};
+  return {"FABLE.LXX", Glyphs("FABLE.LXO" + std::string(rules.empty() ? "" : "£") + std::string(rules) + "\r\n£1£1£1\r\n")};
 }
 
 // A new text with one word, marked, and the save dialog's text name emptied.
@@ -128,6 +137,62 @@ ProgramCase MissingRulesAnswered(std::string name, const std::string& answer) {
                   .rows = {{"menu", 1, kDirtyMenu}},
                   .cells = frame,
                   .finds = {{"message", 14, "FICHIER DE REGLES ABSENT."}, {"rules", 7, "REGLES :"}}}};
+}
+
+std::string Record(int page, int line, int word) {
+  return Glyphs("£" + std::to_string(page) + "£" + std::to_string(line) + "£" + std::to_string(word) + "\r\n");
+}
+
+// A work folder of a few documents: a fable at the root with its exercise,
+// another fable of the same name and a text of its own in COURS, a word list
+// in LISTES, the rules settings.
+const std::vector<std::string> kWorldFolders = {"COURS", "LISTES"};
+const std::vector<std::pair<std::string, std::string>> kWorld = {
+    {"LACUNEX.CFG", "2111451\r\n"},
+    {"FABLE.LXO", StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO")},
+    {"FABLE.LXX", "FABLE.LXO\r\n" + Record(1, 1, 1)},
+    {"COURS/FABLE.LXO", StoredLine("FABLE.LXOUn loup passe.", "FABLE.LXO")},
+    {"COURS/LOUP.LXO", StoredLine("LOUP.LXOLe loup dort.", "LOUP.LXO")},
+    {"LISTES/ART._LX", "chat\r\nloup\r\n"},
+};
+
+// A document keeps its folder: keys from the open dialog on the world, the
+// files that change, then `reopen` typed in the open dialog ("" for none)
+// shows the document titled `title` beginning with `first`.
+ProgramCase InFolder(std::string name, const std::string& keys, std::map<std::string, std::string> changes,
+                     const std::string& reopen = "", const std::string& title = "", const std::string& first = "") {
+  ProgramCase c{.name = std::move(name), .files = kWorld, .folders = kWorldFolders};
+  c.run.keys = keys;
+  c.run.changes = std::move(changes);
+  if (!reopen.empty()) {
+    c.run.keys += reopen + "<Enter><Mark reopened>";
+    c.run.finds = {{"reopened", 2, title}};
+    c.run.cells = {{"reopened", 6, 5, 4 + static_cast<int>(first.size()), first}};
+  }
+  return c;
+}
+
+// T.LXX with the header given, beside T.LXO and AUTRE.LXO (which carries
+// T.LXO's name, not its own): it loads, "Le" a gap and the word at column
+// `marked` (0: none) shown, or it is refused with `message` and the open
+// dialog comes back.
+ProgramCase Header(std::string name, const std::string& exercise, bool loads, int marked, const std::string& message) {
+  ProgramCase c{.name = std::move(name),
+                .files = {{"T.LXO", StoredLine("T.LXOLe chat dort.", "T.LXO")},
+                          {"AUTRE.LXO", StoredLine("T.LXOLe chat dort.", "T.LXO")},
+                          {"T.LXX", exercise}}};
+  c.run.exited = false;
+  if (loads) {
+    c.run.keys = "T.LXX<Enter><Mark shown><F3><Mark exercise>";
+    c.run.cells = {{"shown", 6, 5, 17, "Le chat dort."}};
+    c.run.finds = {{"shown", 2, " T.LXX (T.LXO) "}};
+    c.run.fg = {{"exercise", 5, 6, 6}};  // "Le" is a gap
+    if (marked != 0) c.run.fg.push_back({"exercise", marked, 6, 15});
+  } else {
+    c.run.keys = "T.LXX<Enter><Mark shown><Space><Mark next>";
+    c.run.finds = {{"shown", 14, message}, {"next", 7, "Charger"}};  // the open dialog again
+  }
+  return c;
 }
 
 std::vector<Lacks> NoFableListed() {
@@ -177,7 +242,7 @@ const std::vector<ProgramCase> kCases = {
                        {"reopened", 2, " FABLE.LXX (FABLE.LXO) "}},
              .fg = {{"exercise view", 5, 6, 6},    // "Le" unmarked: brown
                     {"exercise view", 8, 6, 15}},  // "chat" marked: white
-             .files = {{"FABLE.LXX", File::Is, Doc("FABLE.LXO\r\n£1£1£2\r\n")}}}},
+             .files = {{"FABLE.LXX", File::Is, Glyphs("FABLE.LXO\r\n£1£1£2\r\n")}}}},
     {.name = "ABareNameFindsTheExercise",
      .files = {kFable, FableExercise()},
      .run = {.keys = "FABLE<Enter><Mark loaded>",
@@ -209,8 +274,8 @@ const std::vector<ProgramCase> kCases = {
      .files = {kFable, FableExercise("2111451")},
      .run = {.keys = "FABLE.LXX<Enter><F3><C-Right><C-Right><Right><Right>"  // onto "dort"
                      "<Enter><Esc><F2><Enter><Esc>",
-             .files = {{"FABLE.LXX", File::FirstLine, Doc("FABLE.LXO£2111451")},
-                       {"FABLE.LXX", File::Has, Doc("£1£1£3\r\n")}}}},
+             .files = {{"FABLE.LXX", File::FirstLine, Glyphs("FABLE.LXO£2111451")},
+                       {"FABLE.LXX", File::Has, Glyphs("£1£1£3\r\n")}}}},
     // ESC closes the message; it does not stop the program.
     {.name = "AFailedSaveIsReportedAndKeepsEverything",
      .files = {kFable},
@@ -234,7 +299,7 @@ const std::vector<ProgramCase> kCases = {
              .exited = true,
              .files = {{"FABLE_1.LXO", File::Is, "taken"},
                        {"FABLE_2.LXO", File::Exists},
-                       {"FABLE_2.LXE", File::Is, Doc("FABLE_2.LXO\r\n£1£1£1\r\n")}}},
+                       {"FABLE_2.LXE", File::Is, Glyphs("FABLE_2.LXO\r\n£1£1£1\r\n")}}},
      .then = ProgramRun{.keys = "FABLE_2.LXE<Enter><Mark loaded><F3><Mark marks>",
                         .cells = {{"loaded", 6, 5, 27, "Le chat dort. Il pleut."}},
                         .fg = {{"marks", 5, 6, 15}}}},
@@ -255,6 +320,76 @@ const std::vector<ProgramCase> kCases = {
              .fg = {{"listed", 5, 9, 15}, {"listed", 23, 9, 6}, {"listed", 5, 6, 15}},
              .printedStart = " FABLE.LXO \r\n\r\nLE CORBEAU ET LE RENARD\r\n\r\n",
              .printedHas = {"\r\nTenait en son bec __ fromage.\r\n"}}},
+
+    // ---- Where a document's files are read and written ----
+    // Text and exercise stay in the document's folder.
+    InFolder("AWordListChosenInASubfolderLeavesTheExerciseBesideItsText",
+             // <COURS>, <LISTES>; then <..>, ART._LX.
+             "FABLE.LXO<Enter><F3><F5><Enter><Down><Enter><Down><Enter><Esc><F2><Enter><Esc>",
+             {{"FABLE.LXX", "FABLE.LXO\r\n" + Record(1, 1, 2)}}, "FABLE", " FABLE.LXX (FABLE.LXO) ", "Le chat dort."),
+    InFolder("WithTheTextChangedBothAreSavedWhereTheyWereRead",
+             "FABLE.LXO<Enter>Oui. <F3><F5><Enter><Down><Enter><Down><Enter><Esc><F2><Enter><Enter><Esc>",
+             {{"FABLE.LXO", StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO")},
+              {"FABLE.LXX", "FABLE.LXO\r\n" + Record(1, 1, 3)}},
+             "FABLE", " FABLE.LXX (FABLE.LXO) ", "Oui. Le chat dort."),
+    InFolder("ATypedFolderTakesTheExerciseItsHeaderNamesTheTextAlone",
+             "COURS\\FABLE.LXO<Enter><F1><Enter>"  // the rules attached
+             "<F3><Home><Enter><Esc><F2><Enter><Esc>",
+             {{"COURS/FABLE.LXX", Glyphs("FABLE.LXO£2111451\r\n") + Record(1, 1, 1)}}, "COURS\\FABLE.LXX",
+             " FABLE.LXX (FABLE.LXO) ", "Un loup passe."),
+    InFolder("BrowsingIntoAFolderThenTypingABareNameThere",
+             "<Enter><Enter><Esc>"  // <COURS>, back to the entry line
+             "loup<Enter>Oui. <Esc><F2><Enter><Esc>",
+             {{"COURS/LOUP.LXO", StoredLine("LOUP.LXOOui. Le loup dort.", "LOUP.LXO")}}, "loup", " LOUP.LXO ",
+             "Oui. Le loup dort."),
+    InFolder("BrowsingThenTypingANameOnlyInTheStartFolderMakesANewTextThere",
+             "<Enter><Down><Enter><Esc>"  // <LISTES>
+             "fable<Enter>" "O" "Oui.<Esc><F2><Enter><Esc>",
+             {{"LISTES/FABLE.LXO", StoredLine("FABLE.LXOOui.", "FABLE.LXO")}}, "fable", " FABLE.LXO ", "Oui."),
+    InFolder("BrowsingThenTypingABareNameFromTheFolderAboveFindsItsExercise",
+             "<Enter><Enter><Esc>",  // <COURS>, back to the entry line
+             {}, "..\\fable", " FABLE.LXX (FABLE.LXO) ", "Le chat dort."),
+    InFolder("ATextSavedIntoAnotherFolderTakesTheDocumentAndItsExerciseThere",
+             "FABLE<Enter>Oui. <Esc><F2><BS*20>LISTES\\FABLE.LXO<Enter><Enter><Esc>",
+             {{"LISTES/FABLE.LXO", StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO")},
+              {"LISTES/FABLE.LXX", "FABLE.LXO\r\n" + Record(1, 1, 1) + Record(1, 1, 2)}},  // "Oui" joins "Le"
+             "LISTES\\FABLE", " FABLE.LXX (FABLE.LXO) ", "Oui. Le chat dort."),
+    InFolder("TheEmergencyCopyOfADocumentFromATypedFolderIsWrittenBesideIt", "COURS\\FABLE.LXO<Enter>Oui. <Hangup>",
+             {{"COURS/FABLE_1.LXO", StoredLine("FABLE_1.LXOOui. Un loup passe.", "FABLE_1.LXO")},
+              {"COURS/FABLE_1.LXE", "FABLE_1.LXO\r\n"}}),
+    // An exercise whose header names its text in another folder is saved back
+    // where it was read, its header as it was: another exercise beside the
+    // text is left alone.
+    {.name = "AnExerciseNamingATextElsewhereIsSavedWhereItWasRead",
+     .files = [] {
+       auto files = kWorld;
+       files.push_back({"EX/FABLE.LXX", "..\\COURS\\FABLE.LXO\r\n"});
+       files.push_back({"COURS/FABLE.LXX", "FABLE.LXO\r\n" + Record(1, 1, 3)});
+       return files;
+     }(),
+     .folders = {"COURS", "LISTES", "EX"},
+     .run = {.keys = "EX\\FABLE.LXX<Enter><F3><Home><Enter><Esc><F2><Enter><Esc>EX\\FABLE.LXX<Enter><Mark reopened>",
+             .cells = {{"reopened", 6, 5, 18, "Un loup passe."}},
+             .changes = std::map<std::string, std::string>{
+                 {"EX/FABLE.LXX", "..\\COURS\\FABLE.LXO\r\n" + Record(1, 1, 1)}}}},
+    {.name = "AFolderTypedWithItsBackslashIsListed",
+     .files = kWorld,
+     .folders = kWorldFolders,
+     .run = {.keys = "cours\\<Enter><Mark listed>",
+             .finds = {{"listed", 11, "<..>"}, {"listed", 12, "FABLE   .LXO"}, {"listed", 13, "LOUP    .LXO"}}}},
+    // The exercise header names the text as the folder has it.
+    Header("AHeaderWithATrailingBlank", "T.LXO \r\n" + Record(1, 1, 2), true, 8, ""),
+    Header("AHeaderWithATrailingEndOfFileCharacter", "T.LXO\x1A", true, 0, ""),
+    Header("AHeaderInLowerCase", "t.lxo\r\n" + Record(1, 1, 2), true, 8, ""),
+    Header("AnExerciseWithLfLineEnds", Glyphs("T.LXO\n£1£1£2\n"), true, 8, ""),
+    Header("AHeaderNamingATextThatDoesNotCarryThatName", "AUTRE.LXO\r\n" + Record(1, 1, 2), false, 0,
+           "FICHIER \"AUTRE.LXO\" NON TROUVE."),
+    Header("AHeaderNamingATextThatIsNotThere", "PERDU.LXO\r\n" + Record(1, 1, 2), false, 0,
+           "FICHIER \"PERDU.LXO\" NON TROUVE."),
+    {.name = "AnExerciseWithLfLineEndsKeepsItsRulesAndIsSavedWithCrLf",
+     .files = {{"T.LXO", StoredLine("T.LXOLe chat dort.", "T.LXO")}, {"T.LXX", Glyphs("T.LXO£1220092\n£1£1£2\n")}},
+     .run = {.keys = "T.LXX<Enter><F3><Home><Enter><Esc><F2><Enter>",
+             .files = {{"T.LXX", File::Is, Glyphs("T.LXO£1220092\r\n") + Record(1, 1, 1) + Record(1, 1, 2)}}}},
 
     // ---- The teacher's unsaved work when things go wrong around it ----
     MissingRulesAnswered("EscToTheMissingRulesMessageKeepsTheText", "<Esc>"),
@@ -306,6 +441,19 @@ void CopyExamples(const HostFolder& folder) {
   }
 }
 
+namespace fs = std::filesystem;
+
+// Every file below the folder (links not followed) and its bytes.
+std::map<std::string, std::string> Contents(const HostFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(folder.path())) {
+    if (e.is_directory() && !e.is_symlink()) continue;
+    std::string relative = fs::relative(e.path(), folder.path()).string();
+    files[relative] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string() : folder.Read(relative);
+  }
+  return files;
+}
+
 const Screenshot* At(const RunResult& r, const std::string& mark) {
   if (mark.empty()) return &r.screen;
   auto it = r.marks.find(mark);
@@ -319,7 +467,13 @@ void Check(const ProgramRun& run, const HostFolder& folder) {
   AddKeys(s, run.keys);
   RunOptions o;
   o.drive = folder.path();
+  std::map<std::string, std::string> expected;
+  if (run.changes) {
+    expected = Contents(folder);
+    for (const auto& [path, bytes] : *run.changes) expected[path] = bytes;
+  }
   RunResult r = RunScripted(s, [] { RunLacunier(); }, o);
+  if (run.changes) { EXPECT_EQ(Contents(folder), expected); }
 
   if (run.exited) { EXPECT_EQ(r.exited, *run.exited); }
   if (run.exitCode) { EXPECT_EQ(r.exitCode, *run.exitCode); }
@@ -420,6 +574,122 @@ TEST(UnsavedWork, TheCopyGoesWhereAFolderCanStillBeWritten) {
         << c.what;
     EXPECT_EQ(ReadHostFile(where + "/FABLE_1.LXE"), "FABLE_1.LXO\r\n") << c.what;
   }
+}
+
+
+void WriteWorld(const HostFolder& folder) {
+  for (const std::string& name : kWorldFolders) folder.MakeDirectory(name);
+  for (const auto& [name, bytes] : kWorld) folder.Write(name, bytes);
+}
+
+bool Shows(const Screenshot& shot, int row, std::string_view text) {
+  return shot.Row(row).find(text) != std::string::npos;
+}
+
+// ---- A file that is there but cannot be read ----------------------------------------
+
+// Makes `name` a file that exists and that opening for reading refuses: no
+// read permission, or (for a user who reads everything) a link to a file of
+// the system that nobody may read. False where the host has neither.
+bool MakeUnopenable(const HostFolder& folder, std::string_view name) {
+  const std::string path = folder.At(name);
+  fs::permissions(path, fs::perms::owner_write);
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return true;
+  close(fd);
+  fs::remove(path);
+  for (const char* system : {"/proc/sys/vm/compact_memory", "/proc/sys/vm/drop_caches"}) {
+    std::error_code ec;
+    if (!fs::is_regular_file(system, ec)) continue;
+    fd = open(system, O_RDONLY);
+    if (fd >= 0) {
+      close(fd);
+      continue;
+    }
+    fs::create_symlink(system, path);
+    return true;
+  }
+  return false;
+}
+
+TEST(DocumentFolder, AFileThatCannotBeReadIsReportedAndNeverOfferedAsNew) {
+  struct Case {
+    const char* what;
+    const char* unopenable;
+    std::function<void(Script&)> keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a text typed with its extension", "FABLE.LXO", [](Script& s) { s.Type("FABLE.LXO").Enter(); },
+       "FICHIER \"FABLE.LXO\" ILLISIBLE."},
+      {"a text found from a bare name", "FABLE.LXO", [](Script& s) { s.Type("fable").Enter(); },
+       "FICHIER \"FABLE.LXO\" ILLISIBLE."},
+      {"a text chosen in the list", "FABLE.LXO",
+       [](Script& s) { s.Enter().Ext(scan::Down).Ext(scan::Down).Enter(); },  // after <COURS>, <LISTES>
+       "FICHIER \"FABLE.LXO\" ILLISIBLE."},
+      {"the text of an exercise", "FABLE.LXO", [](Script& s) { s.Type("FABLE.LXX").Enter(); },
+       "FICHIER \"FABLE.LXO\" ILLISIBLE."},
+      {"an exercise", "FABLE.LXX", [](Script& s) { s.Type("FABLE").Enter(); },
+       "FICHIER \"FABLE.LXX\" ILLISIBLE."},
+  };
+  for (const Case& c : cases) {
+    HostFolder folder;
+    WriteWorld(folder);
+    if (!MakeUnopenable(folder, c.unopenable)) GTEST_SKIP() << "no file that cannot be opened on this host";
+    const std::map<std::string, std::string> before = Contents(folder);
+    Script s = Started();
+    c.keys(s);
+    s.Mark("shown").Key(' ').Mark("next");
+    RunResult r = RunProgram(s, folder);
+    const Screenshot& shown = r.marks.at("shown");
+    EXPECT_TRUE(Shows(shown, 14, c.message)) << c.what << "\n" << shown.Text();
+    EXPECT_FALSE(Shows(shown, 25, "Créer nouveau texte")) << c.what;
+    EXPECT_TRUE(Shows(r.marks.at("next"), 7, "Charger")) << c.what << ": the open dialog again";
+    EXPECT_FALSE(r.exited) << c.what;
+    EXPECT_EQ(Contents(folder), before) << c.what;
+  }
+}
+
+// ---- A text reached through a symbolic link ------------------------------------------
+
+TEST(DocumentFolder, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  HostFolder outside;
+  outside.Write("TEXTE.LXO", StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO"));
+  struct Case {
+    const char* what;
+    std::string target;  // the link's own text
+    std::string targetFile;
+  };
+  const Case cases[] = {
+      {"a relative link to a folder of the drive", "COURS/FABLE.LXO", ""},
+      {"an absolute link out of the drive", outside.At("TEXTE.LXO"), outside.At("TEXTE.LXO")},
+  };
+  for (const Case& c : cases) {
+    HostFolder folder;
+    folder.MakeDirectory("COURS");
+    folder.Write("COURS/FABLE.LXO", StoredLine("FABLE.LXOLe chat dort.", "FABLE.LXO"));
+    fs::create_symlink(c.target, folder.At("FABLE.LXO"));
+    const std::string target = c.targetFile.empty() ? folder.At("COURS/FABLE.LXO") : c.targetFile;
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Script s = Started();
+    s.Type("FABLE.LXO").Enter().Type("Oui. ").Ext(scan::F3).Ext(scan::Home).Enter();
+    s.Esc().Ext(scan::F2).Enter().Enter();
+    RunProgram(s, folder);
+    if (!fs::is_symlink(folder.At("FABLE.LXO"))) {
+      ADD_FAILURE() << c.what << ": the link was replaced";
+      continue;
+    }
+    EXPECT_EQ(fs::read_symlink(folder.At("FABLE.LXO")).string(), c.target) << c.what;
+    EXPECT_EQ(folder.Read("FABLE.LXO"), StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO")) << c.what;
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << c.what;
+    // The exercise beside the link, and no temporary left anywhere.
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"COURS", "FABLE.LXO", "FABLE.LXX"})) << c.what;
+    EXPECT_EQ(folder.Names("COURS"), std::vector<std::string>{"FABLE.LXO"}) << c.what;
+    EXPECT_EQ(outside.Names(), std::vector<std::string>{"TEXTE.LXO"}) << c.what;
+  }
+  EXPECT_EQ(outside.Read("TEXTE.LXO"), StoredLine("FABLE.LXOOui. Le chat dort.", "FABLE.LXO"));
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ std::vector<std::string> ExampleFiles() { return {"FABLE.LXO", "FABLE.LXX", "ART
 
 bool WriteExamples() {
   FillStore();
-  TextName = "FABLE.LXO";
-  if (!WriteTextFile("FABLE.LXO", TextName.view())) return false;
+  Doc.textName = "FABLE.LXO";
+  if (!WriteTextFile("FABLE.LXO", Doc.textName.view())) return false;
 
   // The exercise: principle "découverte", symbols on the screen, whole words,
   // a first reading of 60 seconds, two consultations of 5 seconds.

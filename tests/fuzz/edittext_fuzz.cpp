@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/document.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
@@ -38,23 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   TextStore.Marks[16] = std::string(TextStore.Lines[16].size(), Marked);
   TextStore.LineCount = 30;
   FrameTitle = " FUZZ.LXO ";
-  MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowRules;
 
   bool editing = false;
   int passes = 0;
   fuzz::Run(script, [&] {
     for (; passes < 3; ++passes) {
       editing = true;
-      EditTextStore(TextChanged, MarksChanged);
+      EditTextStore(Doc.textChanged, Doc.marksChanged, ProgramServices());
       editing = false;
       fuzz::CheckTextStore();
     }
   });
-  MarkFromWordListHook = nullptr;
-  PrintTextHook = nullptr;
-  ShowRulesHook = nullptr;
   fuzz::CheckEditBuffer(!editing);
   if (!editing) fuzz::CheckTextStore();
   return 0;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::CheckTextStore();
   fuzz::Check(RecordTable.RecordCount >= 0 && RecordTable.RecordCount <= kMaxRecords,
               "record count out of range");
-  if (ExerciseName.empty()) return 0;  // the text itself was opened
+  if (Doc.exerciseName.empty()) return 0;  // the text itself was opened
 
   // The marks written out and read back.
   const TextStoreRecord before = TextStore;

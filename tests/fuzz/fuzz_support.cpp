@@ -47,10 +47,10 @@ RunResult Run(const Script& script, const std::function<void()>& program) {
 }
 
 bool LoadDocumentAsMainLoop(std::string_view name) {
-  OpenName = name;
-  IsNewText = false;
+  Doc.openName = name;
+  Doc.isNewText = false;
   TextStore.LineCount = 0;
-  return ReadDocumentPages();
+  return LoadDocumentPages();
 }
 
 void CheckTextStore() {
@@ -64,7 +64,7 @@ void CheckTextStore() {
 }
 
 void CheckEditBuffer(bool finished) {
-  const EditBufferRecord& b = EditBuffer;
+  const EditBufferRecord& b = Editor.buffer;
   Check(b.text.length >= 0 && b.text.length <= EditString::kRoom, "text length out of range");
   Check(b.text.data[b.text.length] == 0, "text not terminated");
   if (finished) {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 
 namespace fuzz {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "fuzz_support.h"
 
 #ifndef LACUNIER_EXAMPLES_DIR

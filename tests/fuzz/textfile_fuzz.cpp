@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!loaded) return;
     fuzz::CheckTextStore();
     asLoaded = TextStore;
-    EditTextStore(TextChanged, MarksChanged);
+    EditorServices none;
+    EditTextStore(Doc.textChanged, Doc.marksChanged, none);
     edited = true;
   });
   if (!loaded) return 0;
@@ -76,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view now = i <= TextStore.LineCount ? TextStore.Lines[i].view() : "";
     sameLines = sameLines && was == now;
   }
-  if (TextChanged && sameLines) fuzz::Fail("Esc alone changed the text");
-  if (!TextChanged && !sameLines) fuzz::Fail("lines cut again do not count as a change");
+  if (Doc.textChanged && sameLines) fuzz::Fail("Esc alone changed the text");
+  if (!Doc.textChanged && !sameLines) fuzz::Fail("lines cut again do not count as a change");
 
   // Written and read back: the same lines, but for blanks the writer may
   // add at a line's end, and the same number of pages or fewer (empty pages

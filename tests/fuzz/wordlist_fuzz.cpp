@@ -12,6 +12,7 @@
 #include "editor/editorscreen.h"
 #include "editor/lexicon.h"
 #include "editor/marking.h"
+#include "editor/session.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -41,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Script script;
   script.Type("LISTE._LX").Enter();
   fuzz::Run(script, [&] {
-    EditBuffer.text.assign(text);
-    EditBuffer.attributes.assign(std::string(text.size(), (mode & 8) ? Marked : Unmarked));
+    Editor.buffer.text.assign(text);
+    Editor.buffer.attributes.assign(std::string(text.size(), (mode & 8) ? Marked : Unmarked));
     PrepareEditBuffer();
     ResetEditorScreen();
-    ExerciseMode = true;
-    InvertFlag = (mode & 1) != 0;
-    textBefore = EditBuffer.text.view();
-    marksBefore = EditBuffer.attributes.view();
+    Editor.modes.exercise = true;
+    Editor.modes.inverted = (mode & 1) != 0;
+    textBefore = Editor.buffer.text.view();
+    marksBefore = Editor.buffer.attributes.view();
     MarkFromWordList();
     returned = true;
   });
   fuzz::Check(returned, "the word list did not return to the editor");
   fuzz::CheckEditBuffer(false);
-  fuzz::Check(EditBuffer.text.view() == textBefore, "a word list changed the text");
-  const std::string_view marks = EditBuffer.attributes.view();
+  fuzz::Check(Editor.buffer.text.view() == textBefore, "a word list changed the text");
+  const std::string_view marks = Editor.buffer.attributes.view();
   for (std::size_t i = 0; i < marks.size(); ++i) {
     if (marks[i] == marksBefore[i]) continue;
     fuzz::Check(i + 2 < marks.size(), "the end mark changed its marks");

@@ -42,7 +42,7 @@ class PlatformCommandTest : public docfiles::DriveTest {
     SetLine(1, "Le chat, le chien.", marked);
     TextStore.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-    TextName = "FABLE.LXO";
+    Doc.textName = "FABLE.LXO";
     RulesAttached = true;
     rulesCode = code;
     ASSERT_TRUE(WriteExerciseFile("FABLE.LXX"));
@@ -119,7 +119,7 @@ TEST_F(PlatformCommandTest, AnH5pPackageTellsThePagesLeftOut) {
   SetLine(31, "Ni ici.", "x  x");
   TextStore.LineCount = 3 * kPageLines;
   ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
-  TextName = "FABLE.LXO";
+  Doc.textName = "FABLE.LXO";
   RulesAttached = true;
   rulesCode = "1000001";
   ASSERT_TRUE(WriteExerciseFile("FABLE.LXX"));

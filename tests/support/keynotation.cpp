@@ -148,7 +148,7 @@ Script Keys(std::string_view notation) {
   return s;
 }
 
-std::string Doc(std::string_view utf8) { return Cp437(utf8); }
+std::string Glyphs(std::string_view utf8) { return Cp437(utf8); }
 
 std::string MarkBytes(std::string_view notation) {
   std::string bytes;

@@ -37,7 +37,7 @@ Script Keys(std::string_view notation);
 // Document text written with the glyphs the editor shows: the pilcrow for a
 // paragraph end, the female sign for a page end, the diamond for the end
 // mark; UTF-8 to code page 437 bytes.
-std::string Doc(std::string_view utf8);
+std::string Glyphs(std::string_view utf8);
 
 // Marks written one character per byte: '.' unmarked, '#' marked.
 std::string MarkBytes(std::string_view notation);

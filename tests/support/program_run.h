@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "console/scripted/scripted.h"
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "support/host_folder.h"
 

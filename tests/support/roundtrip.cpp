@@ -8,8 +8,8 @@
 #include "console/mouse.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
-#include "documents/mainloop.h"
-#include "documents/savedocument.h"
+#include "program/mainloop.h"
+#include "program/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
@@ -217,10 +217,10 @@ struct Shown {
 
 Shown snapshot;
 void TakeSnapshot() {
-  snapshot.text = std::string(EditBuffer.text.view().substr(0, static_cast<std::size_t>(EndMarkPosition())));
+  snapshot.text = std::string(Editor.buffer.text.view().substr(0, static_cast<std::size_t>(EndMarkPosition())));
   snapshot.wordMarks.clear();
   for (std::size_t i = 0; i < snapshot.text.size(); ++i)
-    snapshot.wordMarks += IsWordLetter(snapshot.text[i]) ? EditBuffer.attributes[static_cast<int>(i)] : '.';
+    snapshot.wordMarks += IsWordLetter(snapshot.text[i]) ? Editor.buffer.attributes[static_cast<int>(i)] : '.';
 }
 
 RunResult Run(const Script& s, const std::string& drive, const std::function<void()>& program) {
@@ -229,12 +229,22 @@ RunResult Run(const Script& s, const std::string& drive, const std::function<voi
   return RunScripted(s, program, o);
 }
 
+// F5 marks from a word list, F1 takes a snapshot, F10 prints nothing.
+EditorServices& Services() {
+  struct Services final : EditorServices {
+    void MarkFromWordList() override { ::MarkFromWordList(); }
+    void ShowRules() override { TakeSnapshot(); }
+  };
+  static Services services;
+  return services;
+}
+
 // One edit pass as the main loop runs it; false when Esc did not end it.
 bool EditPass(const Script& s, const std::string& drive, RunResult* result = nullptr) {
   bool ended = false;
   RunResult r = Run(s, drive, [&] {
     MouseStartup();
-    EditTextStore(TextChanged, MarksChanged);
+    EditTextStore(Doc.textChanged, Doc.marksChanged, Services());
     ended = true;
   });
   if (result) *result = r;
@@ -282,27 +292,27 @@ std::string Kept(const std::string& text, const std::string& marks) {
 }
 
 bool Reload(const std::string& drive) {
-  const bool exercise = !ExerciseName.empty() && fs::exists(fs::path(drive) / ExerciseName.str());
-  OpenName = exercise ? ExerciseName.view() : TextName.view();
-  ExerciseName.clear();
-  IsNewText = false;
+  const bool exercise = !Doc.exerciseName.empty() && fs::exists(fs::path(drive) / Doc.exerciseName.str());
+  Doc.openName = exercise ? Doc.exerciseName.view() : Doc.textName.view();
+  Doc.exerciseName.clear();
+  Doc.isNewText = false;
   RulesAttached = false;
-  TextChanged = MarksChanged = false;
+  Doc.textChanged = Doc.marksChanged = false;
   TextStore.LineCount = 0;
   ClearRecordTable();
   bool loaded = false;
-  Run(Script(), drive, [&] { loaded = ReadDocumentPages(); });
+  Run(Script(), drive, [&] { loaded = LoadDocumentPages(); });
   return loaded;
 }
 
 // Writes both files whatever the flags say, under the names of the document.
 std::string SaveBoth(const std::string& drive) {
-  if (ExerciseName.empty()) ExerciseName = kExercise;
+  if (Doc.exerciseName.empty()) Doc.exerciseName = kExercise;
   Run(Script(), drive, [] {
-    WriteTextFile(TextName.view(), TextName.view());
-    WriteExerciseFile(ExerciseName.view());
+    WriteTextFile(Doc.textName.view(), Doc.textName.view());
+    WriteExerciseFile(Doc.exerciseName.view());
   });
-  return ReadFile(fs::path(drive) / TextName.str()) + "\n--\n" + ReadFile(fs::path(drive) / ExerciseName.str());
+  return ReadFile(fs::path(drive) / Doc.textName.str()) + "\n--\n" + ReadFile(fs::path(drive) / Doc.exerciseName.str());
 }
 
 std::string Differs(const char* what, const std::string& a, const std::string& b) {
@@ -405,27 +415,18 @@ std::string Check(const Case& c, const std::string& drive) {
   }
 
   ResetProgramState();
-  MarkFromWordListHook = MarkFromWordList;
-  ShowRulesHook = TakeSnapshot;
-  PrintTextHook = nullptr;
-  struct Unhook {
-    ~Unhook() {
-      MarkFromWordListHook = nullptr;
-      ShowRulesHook = nullptr;
-    }
-  } unhook;
 
   // Opened as the main loop opens it: the exercise when there is one.
   if (c.newText) {
-    OpenName = kText;
-    TextName = kText;
-    IsNewText = true;
+    Doc.openName = kText;
+    Doc.textName = kText;
+    Doc.isNewText = true;
     bool loaded = false;
-    Run(Script(), drive, [&] { loaded = ReadDocumentPages(); });
+    Run(Script(), drive, [&] { loaded = LoadDocumentPages(); });
     if (!loaded) return "a new text could not be made";
   } else {
-    ExerciseName = c.records.empty() ? "" : kExercise;
-    TextName = kText;
+    Doc.exerciseName = c.records.empty() ? "" : kExercise;
+    Doc.textName = kText;
     if (!Reload(drive)) return "the text as written could not be loaded";
     if (std::string what = LoadedWhole(c.lines); !what.empty()) return what;
   }
@@ -434,14 +435,14 @@ std::string Check(const Case& c, const std::string& drive) {
   // can make; it takes a second Esc, with its own test.
   {
     FlattenTextStore();
-    EditBuffer.text.append(std::string_view(&kHardBreak, 1));
-    if (MeasureStoredText(EditBuffer.text.view(), "").firstBeyond >= 0) return {};
+    Editor.buffer.text.append(std::string_view(&kHardBreak, 1));
+    if (MeasureStoredText(Editor.buffer.text.view(), "").firstBeyond >= 0) return {};
   }
   // The edit pass, and what it leaves in the store.
   if (!EditPass(c.edits, drive)) return "the edit pass did not end on Esc";
-  const std::string typed = Kept(std::string(EditBuffer.text.view()), std::string(EditBuffer.attributes.view()));
+  const std::string typed = Kept(std::string(Editor.buffer.text.view()), std::string(Editor.buffer.attributes.view()));
   const std::string stored = StoredDocument();
-  const bool changed = TextChanged || MarksChanged;
+  const bool changed = Doc.textChanged || Doc.marksChanged;
 
   // Shown again, as F3 from the menu shows it: nothing may have been lost
   // between the editor and the store.
@@ -455,7 +456,7 @@ std::string Check(const Case& c, const std::string& drive) {
     Script enters;
     for (int i = 0; i < 3; ++i) enters.Enter();
     Run(enters, drive, [] { SaveDocument(); });
-    if (TextChanged || MarksChanged) return "the save flow did not save";
+    if (Doc.textChanged || Doc.marksChanged) return "the save flow did not save";
   }
   if (!Reload(drive)) return "the saved document could not be loaded";
   if (std::string loaded = StoredDocument(); loaded != stored)

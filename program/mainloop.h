@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "editor/edittext.h"
+
 // Runs the whole program; it ends through StopProgram.
 [[noreturn]] void RunLacunier();
 
@@ -19,20 +21,21 @@ bool AskYesNo(std::string_view prompt);
 // run the program many times in one process.
 void ResetProgramState();
 
-// Loads the document OpenName names in DocumentDir (nothing when
-// IsNewText) page by page into the text store, as the main loop does; false
+// Loads the document Doc.openName names in Doc.dir (nothing when
+// Doc.isNewText) page by page into the text store, as the main loop does; false
 // when it could not be read (the teacher has been told).
-bool ReadDocumentPages();
+bool LoadDocumentPages();
 
-// Whether the document has unsaved changes (text, marks or attached rules).
-bool DocumentDirty();
+// F1 in the editor: the rules summary, LACUNEX.CFG read (and its absence
+// told) when the document carries no rules.
+void ShowDocumentRules();
 
-// Whether a document is open with unsaved changes: then nothing may end the
-// program without the teacher's word.
-bool WorkUnsaved();
+// What the program gives the editor: F1 ShowDocumentRules, F5 the word-list
+// marking, F10 PrintAndReport.
+EditorServices& ProgramServices();
 
 // When the program is told to end with unsaved changes: writes the document
-// beside itself, in DocumentDir, as a text NAME_n.LXO and its exercise
+// beside itself, in Doc.dir, as a text NAME_n.LXO and its exercise
 // NAME_n.LXE (n the first number whose two names nobody has, taken so that
 // no other program can take them meanwhile), so that both are listed by the
 // open dialog and load back. When that folder cannot be written, the copy goes

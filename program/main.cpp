@@ -6,12 +6,13 @@
 
 #include "console/dos.h"
 #include "console/terminal/terminal.h"
-#include "documents/mainloop.h"
 #include "platforms/bilans.h"
 #include "platforms/scorm.h"
 #include "platforms/site.h"
 #include "platforms/platformcommand.h"
+#include "program/mainloop.h"
 #include "pupils/pagecommand.h"
+#include "version.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--moodle") == 0) return MakeMoodleQuiz(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--h5p") == 0) return MakeH5pPackage(argc - i - 1, argv + i + 1);
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("lacunier 1.0");
+      std::printf("lacunier %s\n", LacunierVersion);
       return 0;
     }
   }

@@ -1,4 +1,4 @@
-#include "documents/mainloop.h"
+#include "program/mainloop.h"
 
 #include "console/backend.h"
 #include "console/console.h"
@@ -6,9 +6,8 @@
 #include "console/dos.h"
 #include "console/mouse.h"
 #include "documents/document.h"
+#include "documents/documentload.h"
 #include "documents/exercisefile.h"
-#include "documents/message.h"
-#include "documents/savedocument.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
@@ -21,6 +20,8 @@
 #include "editor/printing.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "program/message.h"
+#include "program/savedocument.h"
 #include "rules/rulesrecord.h"
 #include "rules/rulessummary.h"
 #include "screen/pointer.h"
@@ -36,18 +37,14 @@ const std::string_view kMenuDirty =
 const std::string_view kMenuClean =
     " <F3> MODIFIER                                                        <ESC> FIN";
 
-// A document is in memory (loaded, not yet left), and it is in the edit
-// buffer rather than the text store while the editor runs.
-bool DocumentOpen = false;
+// The document is in the edit buffer rather than the text store while the
+// editor runs.
 bool Editing = false;
 
 void FullWindow() { SetWindow(1, 1, kScreenColumns, kScreenRows); }
 
 void StartUp() {
   ResetProgramState();
-  MarkFromWordListHook = MarkFromWordList;
-  PrintTextHook = PrintAndReport;
-  ShowRulesHook = ShowRules;
   WorkDir = "";
   PrinterOpen();
   ClearRecordTable();
@@ -81,19 +78,19 @@ void DrawChoosingScreen() {
 // teacher declines a new text.
 bool ResolveName(Str255& chosen) {
   const Str255 typed = chosen;
-  IsNewText = !FileExists(chosen);
+  Doc.isNewText = !FileExists(chosen);
   // Only the name itself may carry the extension: "..\FABLE" has none.
   const std::string_view name = typed.view().substr(typed.view().find_last_of("\\:") + 1);
   if (name.find('.') == std::string_view::npos) {
     for (std::string_view ext : {".LXX", ".LXD", ".LXO"}) {
-      if (!IsNewText) break;
+      if (!Doc.isNewText) break;
       chosen = typed.view() + ext;
-      IsNewText = !FileExists(chosen);
+      Doc.isNewText = !FileExists(chosen);
     }
     // A new document from a bare name is named with ".LXD".
-    if (IsNewText) chosen = typed.view() + ".LXD";
+    if (Doc.isNewText) chosen = typed.view() + ".LXD";
   }
-  if (!IsNewText) return true;
+  if (!Doc.isNewText) return true;
   // The question keeps to its row, from column 2 to 79 (a character in the
   // last cell would scroll the screen): a longer name shows its end, which
   // holds its extension.
@@ -114,30 +111,30 @@ bool PlaceDocument(const Str255& chosen) {
   PathParts parts = SplitPath(ExpandPath(ChosenPath(chosen)));
   // A new text gets the 8.3 form of the name it was asked for, the name its
   // file will have (a longer one would be cut here, its extension first).
-  OpenName = IsNewText ? To83Name(parts.name + parts.ext) : parts.name + parts.ext;
-  if (OpenName.empty() || parts.dir.size() > Str255::kMax) {
+  Doc.openName = Doc.isNewText ? To83Name(parts.name + parts.ext) : parts.name + parts.ext;
+  if (Doc.openName.empty() || parts.dir.size() > Str255::kMax) {
     ShowMessage(kMessageNotFound);
     return false;
   }
-  DocumentDir = parts.dir;
-  TextName = OpenName;
+  Doc.dir = parts.dir;
+  Doc.textName = Doc.openName;
   return true;
 }
 
 // Reads the document page by page into the text store; false when it could
 // not be read (the teacher has been told).
 bool LoadDocument() {
-  if (!ReadDocumentPages()) return false;
-  TextChanged = false;
-  MarksChanged = false;
+  if (!LoadDocumentPages()) return false;
+  Doc.textChanged = false;
+  Doc.marksChanged = false;
   SetTextColour(15);
   SetBackground(1);
   FullWindow();
   ClearWindow();
-  if (ExerciseName.empty()) {
-    DocumentTitle = " " + TextName.view() + " ";
+  if (Doc.exerciseName.empty()) {
+    Doc.title = " " + Doc.textName.view() + " ";
   } else {
-    DocumentTitle = " " + ExerciseName.view() + " (" + TextName.view() + ") ";
+    Doc.title = " " + Doc.exerciseName.view() + " (" + Doc.textName.view() + ") ";
   }
   return true;
 }
@@ -145,12 +142,12 @@ bool LoadDocument() {
 void EditPass() {
   SetTextColour(7);
   SetBackground(1);
-  DrawFrame(2, 1, 22, 78, false, DocumentTitle);
+  DrawFrame(2, 1, 22, 78, false, Doc.title);
   // A word list taken from another folder moves neither the document nor
   // the folder that the save dialogs and the next document start from.
   const Str255 dialogDir = WorkDir;
   Editing = true;
-  EditTextStore(TextChanged, MarksChanged);
+  EditTextStore(Doc.textChanged, Doc.marksChanged, ProgramServices());
   Editing = false;
   WorkDir = dialogDir;
   SaveTextArea();
@@ -185,63 +182,29 @@ void RunMenu() {
 }  // namespace
 
 void ResetProgramState() {
-  ClearTextStore();
-  ClearPageGrid();
-  ClearRecordTable();
-  DocumentDir.clear();
-  OpenName.clear();
-  TextName.clear();
-  ExerciseName.clear();
-  ExerciseDir.clear();
-  HeaderFolder.clear();
-  IsNewText = false;
-  DocumentTitle.clear();
-  TextChanged = false;
-  MarksChanged = false;
-  lastPage = 0;
+  ClearDocument();
+  ClearEditSession();
   WorkDir.clear();
-  ExerciseRules = RulesRecord();
-  rulesCode.clear();
-  RulesLoaded = false;
-  RulesAttached = false;
-  // Emptied in place: only what was used is written.
-  EditBuffer.text.clear();
-  EditBuffer.attributes.clear();
-  EditBuffer.cursor = EditBuffer.selectionStart = EditBuffer.selectionEnd = EditBuffer.maxLen = 0;
-  Clipboard.text.clear();
-  Clipboard.attributes.clear();
-  FrameTitle.clear();
-  ExerciseMode = false;
-  InvertFlag = false;
-  DocumentOpen = false;
+  Doc.open = false;
   Editing = false;
   ResetPointerState();
   ResetScreenArea();
 }
 
-bool ReadDocumentPages() {
-  int page = 1;
-  lastPage = 0;
-  do {
-    ClearPageGrid();
-    if (!IsNewText) {
-      if (!OpenDocumentFile(page == 1)) return false;
-      TextName = OpenName;
-      bool read = ReadPage(page);
-      CloseDocumentFile();
-      if (!read) return false;
-      ApplyMarkRecords(page);
-    }
-    BuildPageLines(page);
-    ++page;
-    TextStore.LineCount += kPageLines;
-  } while (page <= lastPage);
-  return true;
+bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
+
+void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
+
+EditorServices& ProgramServices() {
+  struct Services final : EditorServices {
+    void ShowRules() override { ShowDocumentRules(); }
+    void MarkFromWordList() override { ::MarkFromWordList(); }
+    void PrintText() override { PrintAndReport(); }
+  };
+  static Services services;
+  return services;
 }
 
-bool DocumentDirty() { return TextChanged || MarksChanged || RulesAttached; }
-
-bool WorkUnsaved() { return DocumentOpen && DocumentDirty(); }
 
 void PrintAndReport() {
   if (PrintText()) return;
@@ -300,7 +263,7 @@ CopyOutcome WriteEmergencyCopyIn(std::string_view dir, std::string_view name) {
     }
     // The header of the exercise names the copy of the text, and the copy is
     // scrambled with its own name, so both load back as they are.
-    TextName = text;
+    Doc.textName = text;
     if (WriteTextFile(textPath, text) && WriteExerciseFile(exercisePath)) return CopyOutcome::Written;
     FileErase(textPath);
     FileErase(exercisePath);
@@ -319,9 +282,9 @@ void SaveEmergencyCopy() {
   }
   // A copy: writing a copy renames the text, and a refused folder is
   // followed by another try under the same name.
-  std::string name(TextName.view().substr(0, TextName.view().find('.')));
+  std::string name(Doc.textName.view().substr(0, Doc.textName.view().find('.')));
   if (name.empty()) name = "SECOURS";
-  const std::string folder(DocumentDir.view());
+  const std::string folder(Doc.dir.view());
   // The document's folder first; when it cannot be written (read-only,
   // removed, full), the folder the program was started in, then the home
   // folder.
@@ -335,8 +298,8 @@ void RunLacunier() {
   StartUp();
   for (;;) {
     DrawChoosingScreen();
-    OpenName = "";
-    ExerciseName = "";
+    Doc.openName = "";
+    Doc.exerciseName = "";
     Str255 name;
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
     ExerciseRules.initialDisplay = true;
@@ -344,9 +307,9 @@ void RunLacunier() {
     TextStore.LineCount = 0;
     ClearRecordTable();
     if (!ResolveName(name) || !PlaceDocument(name) || !LoadDocument()) continue;
-    DocumentOpen = true;
+    Doc.open = true;
     EditPass();
     RunMenu();
-    DocumentOpen = false;
+    Doc.open = false;
   }
 }

@@ -1,32 +1,42 @@
-#include "documents/message.h"
+#include "program/message.h"
 
 #include "console/console.h"
 #include "console/mouse.h"
 #include "documents/document.h"
-#include "documents/mainloop.h"
+#include "rules/rulesrecord.h"
 #include "screen/screenarea.h"
 #include "screen/stop.h"
 
 namespace {
 
-// A message about the file OpenName: its sentence on the first row, the
-// way out on the second.
-void WriteFileMessage(std::string_view what) {
+// A message about the file `name`: its sentence on the first row, the way
+// out on the second.
+void WriteFileMessage(std::string_view name, std::string_view what) {
   GoTo(24, 1);
   WriteText("FICHIER \"");
-  WriteText(OpenName.view());
+  WriteText(name);
   WriteText("\"");
   WriteText(what);
   GoTo(22, 2);
   WriteText("FRAPPER UNE TOUCHE (QUITTER : <ESC>)");
 }
 
+int MessageOf(ReadError error) {
+  return error == ReadError::NotFound ? kMessageNotFound : kMessageUnreadable;
+}
+
+// Refuses a file that does not carry its own name, and ends the program.
+[[noreturn]] void RefuseFile() {
+  ClearWindow();
+  WriteLine("Fichier incorrect");
+  ReadConsoleLine();
+  StopProgram();
+}
+
 }  // namespace
 
-MessageReceiver ReceiveMessage = nullptr;
-
 void AwaitKeyAfterMessage(int kind) {
-  if (ReceiveMessage == nullptr && ReadWholeKey() == 27 && EscapeStops(kind)) StopProgram();
+  if (ReadWholeKey() == 27 && EscapeStops(kind)) StopProgram();
 }
 
 bool EscapeStops(int kind) {
@@ -36,18 +46,16 @@ bool EscapeStops(int kind) {
   return (kind == kMessageNotFound || kind == kMessageUnreadable) && !WorkUnsaved();
 }
 
-void ShowMessage(int kind) {
-  if (ReceiveMessage != nullptr) {
-    ReceiveMessage(kind);
-    return;
-  }
+void ShowMessage(int kind) { ShowFileMessage(kind, Doc.openName); }
+
+void ShowFileMessage(int kind, std::string_view name) {
   SetWindow(1, 14, 80, 15);
   SetBackground(7);
   ClearWindow();
   SetTextColour(8);
   switch (kind) {
     case kMessageNotFound:
-      WriteFileMessage(" NON TROUVE. ");
+      WriteFileMessage(name, " NON TROUVE. ");
       break;
     case kMessageNoRules:
       WriteText("                 FICHIER DE REGLES ABSENT.    Frapper <ESC>");
@@ -56,7 +64,7 @@ void ShowMessage(int kind) {
       WriteText("                           SAUVEGARDE IMPOSSIBLE");
       break;
     case kMessageUnreadable:
-      WriteFileMessage(" ILLISIBLE. ");
+      WriteFileMessage(name, " ILLISIBLE. ");
       break;
     case kMessageCannotPrint:
       WriteText("                           IMPRESSION IMPOSSIBLE.");
@@ -77,4 +85,19 @@ void ShowMessage(int kind) {
   // take the same press for a click of its own.
   while (LeftButtonDown()) {
   }
+}
+
+bool TellLoad(const LoadResult& load) {
+  if (load.records) {
+    ShowFileMessage(MessageOf(load.records.error), load.records.name);
+    AwaitKeyAfterMessage(MessageOf(load.records.error));
+  }
+  if (load.ok()) return true;
+  if (load.failure.error == ReadError::WrongFile) RefuseFile();
+  ShowFileMessage(MessageOf(load.failure.error), load.failure.name);
+  return false;
+}
+
+void ReadRulesSettingsAndTell() {
+  if (!ReadRulesSettings()) ShowMessage(kMessageNoRules);
 }

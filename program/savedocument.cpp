@@ -1,13 +1,13 @@
-#include "documents/savedocument.h"
+#include "program/savedocument.h"
 
 #include "console/console.h"
 #include "console/dos.h"
 #include "documents/document.h"
 #include "documents/exercisefile.h"
-#include "documents/message.h"
 #include "documents/textfile.h"
 #include "files/dialogs.h"
 #include "files/workdir.h"
+#include "program/message.h"
 #include "rules/rulesrecord.h"
 
 namespace {
@@ -24,57 +24,57 @@ std::string FileNamePart(const PathParts& parts) {
 }
 
 Outcome SaveText() {
-  Str255 name = TextName;
+  Str255 name = Doc.textName;
   if (!SaveDialog("Sauver", "TEXTE", name)) return Outcome::Cancelled;
   PathParts parts = SplitPath(name);
-  // A failed write leaves the document where it was: the next F2 proposes
-  // the old name in the old folder again.
-  const Str255 previousDir = DocumentDir;
-  const Str255 previousName = TextName;
   // A typed folder counts from the dialogs' folder, as in the open dialog,
-  // and becomes the document's; the exercise follows the text there.
-  const Str255 previousExerciseDir = ExerciseDir;
-  const Str255 previousHeaderFolder = HeaderFolder;
-  if (!parts.dir.empty()) {
-    std::string dir = SplitPath(ExpandPath(ChosenPath(parts.dir))).dir;
-    if (dir.size() > Str255::kMax) return Outcome::Failed;
-    DocumentDir = dir;
-    ExerciseDir.clear();
-    HeaderFolder.clear();
+  // and becomes the document's; the exercise follows the text there. The
+  // document takes its new place and name only once the file is written: a
+  // failed write leaves it where it was, and the next F2 proposes the old
+  // name in the old folder again.
+  Str255 dir = Doc.dir;
+  const bool moved = !parts.dir.empty();
+  if (moved) {
+    const std::string typed = SplitPath(ExpandPath(ChosenPath(parts.dir))).dir;
+    if (typed.size() > Str255::kMax) return Outcome::Failed;
+    dir = typed;
   }
   if (parts.ext == "." || parts.ext == ".LXE" || parts.ext == ".LXX") parts.ext = ".LXO";
-  TextName = FileNamePart(parts);
-  if (!ExerciseName.empty()) MarksChanged = true;
-  SavingNotice("Sauver", DocumentDir.view() + TextName.view());
-  bool written = !TextName.empty() && WriteTextFile(DocumentDir.view() + TextName.view(), TextName);
+  const Str255 text{std::string_view(FileNamePart(parts))};
+  SavingNotice("Sauver", dir.view() + text.view());
+  const bool written = !text.empty() && WriteTextFile(dir.view() + text.view(), text);
   Delay(kSavedWaitMs);
-  if (written) return Outcome::Written;
-  DocumentDir = previousDir;
-  TextName = previousName;
-  ExerciseDir = previousExerciseDir;
-  HeaderFolder = previousHeaderFolder;
-  return Outcome::Failed;
+  if (!written) return Outcome::Failed;
+  Doc.dir = dir;
+  Doc.textName = text;
+  if (moved) {
+    Doc.exerciseDir.clear();
+    Doc.headerFolder.clear();
+  }
+  // The exercise names its text: it is written again under the new name.
+  if (!Doc.exerciseName.empty()) Doc.marksChanged = true;
+  return Outcome::Written;
 }
 
 Outcome SaveExercise() {
   // The header holds the text's name alone, as a file can have it.
-  if (!IsValid83Name(TextName) && !To83Name(TextName).empty()) TextName = To83Name(TextName);
-  if (ExerciseName.empty()) {
-    std::size_t dot = TextName.find('.');
-    ExerciseName = std::string(TextName.substr(0, dot == std::string_view::npos ? 0 : dot + 1)) + "LXX";
+  if (!IsValid83Name(Doc.textName) && !To83Name(Doc.textName).empty()) Doc.textName = To83Name(Doc.textName);
+  if (Doc.exerciseName.empty()) {
+    std::size_t dot = Doc.textName.find('.');
+    Doc.exerciseName = std::string(Doc.textName.substr(0, dot == std::string_view::npos ? 0 : dot + 1)) + "LXX";
   }
-  Str255 name = ExerciseName;
+  Str255 name = Doc.exerciseName;
   if (!SaveDialog("Sauver", "EXERCICE", name)) return Outcome::Cancelled;
   // Whatever folder was typed.
   PathParts parts = SplitPath(name);
   parts.ext = ".LXX";
-  ExerciseName = FileNamePart(parts);
+  Doc.exerciseName = FileNamePart(parts);
   // Where it was read when it names a text in another folder, else beside
   // its text.
-  const Str255& dir = ExerciseDir.empty() ? DocumentDir : ExerciseDir;
-  SavingNotice("Sauver", dir.view() + ExerciseName.view());
+  const Str255& dir = Doc.exerciseDir.empty() ? Doc.dir : Doc.exerciseDir;
+  SavingNotice("Sauver", dir.view() + Doc.exerciseName.view());
   bool carriesRules = RulesLoaded || RulesAttached;
-  bool written = WriteExerciseFile(dir.view() + ExerciseName.view(), HeaderFolder.view());
+  bool written = WriteExerciseFile(dir.view() + Doc.exerciseName.view(), Doc.headerFolder.view());
   if (written && carriesRules) RulesLoaded = true;
   Delay(kSavedWaitMs);
   return written ? Outcome::Written : Outcome::Failed;
@@ -86,7 +86,7 @@ void SaveDocument() {
   // A cancelled dialog leaves every flag as it was. A file that could not be
   // written is reported and leaves the flags set, so the menu still offers
   // to save; the previous file on disk is whole.
-  if (TextChanged) {
+  if (Doc.textChanged) {
     Outcome o = SaveText();
     if (o == Outcome::Cancelled) return;
     if (o == Outcome::Failed) {
@@ -94,7 +94,7 @@ void SaveDocument() {
       return;
     }
   }
-  if (MarksChanged || RulesAttached) {
+  if (Doc.marksChanged || RulesAttached) {
     Outcome o = SaveExercise();
     if (o == Outcome::Cancelled) return;
     if (o == Outcome::Failed) {
@@ -102,7 +102,7 @@ void SaveDocument() {
       return;
     }
   }
-  TextChanged = false;
-  MarksChanged = false;
+  Doc.textChanged = false;
+  Doc.marksChanged = false;
   RulesAttached = false;
 }
