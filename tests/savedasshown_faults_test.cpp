@@ -197,6 +197,36 @@ TEST(SavedAsShown, EnterAtTheTopOfAFullTextIsRefused) {
   EXPECT_EQ(r.marks.at("menu").Row(1).find("<F2>"), std::string::npos);
 }
 
+// Letters typed at the end of the 150th line of a full text: taken while
+// the line holds them, then refused with the bell, one each, once the last
+// word would have to go to a line of its own. The letters before that are
+// not measured against the store (the line is short); the last ones are.
+TEST(SavedAsShown, LettersAtTheEndOfAFullTextStopWhereTheLineWouldWrap) {
+  HostFolder folder;
+  std::string file, last;
+  for (int i = 1; i <= 150; ++i) {
+    std::string line = "ligne " + std::to_string(i);
+    if (i == 150)
+      while (line.size() < 60) line += " mot";
+    file += StoredLine((i == 1 ? "PLEIN.LXO" : "") + line, "PLEIN.LXO");
+    last = line;
+  }
+  folder.Write("PLEIN.LXO", file);
+  Script s = Started();
+  s.Type("PLEIN.LXO").Enter().Ext(scan::CtrlEnd).Type(std::string(20, 'x')).Mark("typed");
+  s.Esc().Esc().Type("N").Esc().Esc().Esc();
+  RunResult r = RunProgram(s, folder);
+  ASSERT_TRUE(r.marks.count("typed"));
+  // The store's line holds 69 characters (its paragraph end the 70th); the
+  // window shows the text's end mark after them, and so the last word on a
+  // row of its own.
+  const Screenshot& typed = r.marks.at("typed");
+  const std::string shown = typed.Cells(19, 5, 74) + typed.Cells(20, 5, 74);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 8) << shown;
+  EXPECT_NE(shown.find(last.substr(0, last.size() - 4)), std::string::npos) << shown;
+  EXPECT_EQ(r.bells, 12);
+}
+
 // A word longer than a line, loaded, edited and saved again and again: the
 // file stays the same.
 TEST(SavedAsShown, ALongWordSavedAgainAndAgainDoesNotDrift) {
