@@ -1,10 +1,46 @@
 #include "documents/documentload.h"
 
+#include <algorithm>
+
 #include "documents/document.h"
 #include "documents/exercisefile.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "rules/rulesrecord.h"
+
+namespace {
+
+// The store keeps the lines the file holds, empty paragraphs at its end
+// included, and leaves out those that only fill its last page. A file that
+// ends on a page's last line, or on a page of blank lines, marks its last
+// line with a blank when its writer kept every line; without that mark (the
+// files of older writers fill their pages), the empty lines that end it
+// fill the page.
+void KeepTheFilesLines() {
+  int& n = TextStore.TextLines;
+  if (Doc.isNewText) {
+    n = 0;
+    return;
+  }
+  n = std::min(TextStore.LineCount, kPageLines * (Doc.lastPage - 1) + PageLinesInFile);
+  if (n <= 0) return;
+  LineText& last = TextStore.Lines[n];
+  if (n % kPageLines != 0) {
+    if (!last.empty() && BlankLastPage(n)) {
+      last.cut(last.size() - 1);
+      TextStore.Marks[n].cut(last.size());
+    }
+    return;
+  }
+  if (!last.empty() && last.back() == ' ') {
+    last.cut(last.size() - 1);
+    TextStore.Marks[n].cut(last.size());
+    return;
+  }
+  while (n > 1 && TextStore.Lines[n].empty()) --n;
+}
+
+}  // namespace
 
 LoadResult ReadDocumentPages() {
   LoadResult result;
@@ -32,6 +68,7 @@ LoadResult ReadDocumentPages() {
     ++page;
     TextStore.LineCount += kPageLines;
   } while (page <= Doc.lastPage);
+  KeepTheFilesLines();
   return result;
 }
 

@@ -73,6 +73,12 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
   return Scramble(padded, key);
 }
 
+bool BlankLastPage(int lines) {
+  for (int i = kPageLines * ((lines - 1) / kPageLines) + 1; i < lines; ++i)
+    if (!TextStore.Lines[i].empty()) return false;
+  return TextStore.Lines[lines].view().find_first_not_of(' ') == std::string_view::npos;
+}
+
 bool WriteTextFile(std::string_view path, std::string_view key) {
   // A first line that would not fit behind the name is refused, never cut.
   if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
@@ -83,6 +89,11 @@ bool WriteTextFile(std::string_view path, std::string_view key) {
     Str255 text;
     if (i == 1) text = key;
     text += TextStore.Lines[i];
+    // A text that ends on a page's last line, or on a page of empty lines
+    // (blanks at most on the last), says so with a blank: the reader
+    // otherwise takes empty lines there for the ones that fill a page, or
+    // such a page for none.
+    if (i == lines && TextStore.TextLines == lines && (lines % kPageLines == 0 || BlankLastPage(lines))) text += ' ';
     if (FileWriteLine(f, EncodeTextLine(text, key).view()) != kDosOk) {
       FileAbandon(f);
       return false;
@@ -92,6 +103,7 @@ bool WriteTextFile(std::string_view path, std::string_view key) {
 }
 
 TextFile DocumentFile;
+int PageLinesInFile = 0;
 
 void CloseDocumentFile() { FileClose(DocumentFile); }
 
@@ -148,8 +160,10 @@ ReadError ReadPage(int page) {
   ReadError failed = ReadError::None;
   for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
     if (ReadError e = SkipTextLine(); e != ReadError::None) return e;
+  PageLinesInFile = 0;
   for (int l = 1; l <= kPageLines && DocumentLinesLeft(failed); ++l) {
     if (ReadError e = ReadTextLine(line, page == 1 && l == 1); e != ReadError::None) return e;
+    PageLinesInFile = l;
     int count = 0;
     while (!line.empty()) {
       Str255 token;

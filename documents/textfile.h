@@ -50,3 +50,9 @@ void NextToken(Str255& line, Str255& token);
 // page `page` (1..10) and sets Doc.lastPage. An error means the document is to
 // be abandoned.
 ReadError ReadPage(int page);
+// How many of the lines of the page last read the file holds (15 when it
+// goes on past the page).
+extern int PageLinesInFile;
+// Whether the lines of the store's page that holds line `lines` are empty
+// before it, and that line holds blanks at most.
+bool BlankLastPage(int lines);

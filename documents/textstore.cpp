@@ -6,6 +6,7 @@
 #include "console/dos.h"
 #include "documents/document.h"
 #include "editor/editbuffer.h"
+#include "editor/editorscreen.h"
 #include "editor/edittext.h"
 #include "rules/rulesrecord.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 // The read position of NextBufferLine, valid during one SplitEditBuffer.
 int readPosition = 0;
+// How the line it cut last ended, and each line of the last split: a
+// paragraph end, a page break, a wrap (a blank) or nothing.
+char lastEnding = 0;
+std::array<char, kMaxLines + 1> lineEndings{};
 
 }  // namespace
 
@@ -32,6 +37,7 @@ void ClearTextStore() {
     if (!TextStore.Marks[i].empty()) TextStore.Marks[i].clear();
   }
   TextStore.LineCount = 0;
+  TextStore.TextLines = -1;
 }
 
 void BuildPageLines(int page) {
@@ -54,16 +60,50 @@ void BuildPageLines(int page) {
 int FirstWordWidth(std::string_view line) {
   const int length = static_cast<int>(line.size());
   if (length == 0) return 0;
-  std::size_t at;
-  if (line[0] == ' ') {
-    at = line.find_first_not_of(' ');
-    if (at == std::string_view::npos) return length + 1;
-    if (at + 1 > 8) return 1;  // more than seven leading blanks
-    at = line.find(' ', at);
-  } else {
-    at = line.find(' ');
-  }
+  // Leading blanks count as the word's: a wrap leaves the rest of its run
+  // of blanks at the next line's start, however long the run.
+  std::size_t at = line.find_first_not_of(' ');
+  if (at != std::string_view::npos) at = line.find(' ', at);
   return at == std::string_view::npos ? length + 1 : static_cast<int>(at) + 1;
+}
+
+namespace {
+
+// How a line joins the next one by its length alone: a line cut at the
+// full width goes on as it was (a word or a run of blanks longer than a
+// line); a line end was typed when the next line's first word would still
+// have fitted after it with the blank of a wrap, else it was a wrap. An
+// empty next line counts as a word of one: only a wrap at the 70th column
+// is followed by one.
+char JoinByLength(std::string_view line, std::string_view next, bool pageEnd) {
+  const int length = static_cast<int>(line.size());
+  if (length == 0) return pageEnd ? kPageBreak : kHardBreak;
+  if (length == kLineWidth) return '\0';
+  // Nor is a shorter line of blanks a wrap's: a wrap's line ends before the
+  // run of blanks it wraps at, and a run that begins a line is cut at the
+  // full width.
+  if (line.find_first_not_of(' ') == std::string_view::npos) return kHardBreak;
+  const int w = next.empty() ? 1 : FirstWordWidth(next);
+  return length + w < kLineWidth ? kHardBreak : ' ';
+}
+
+}  // namespace
+
+LineJoin ReadLineJoin(std::string_view line, std::string_view next, bool pageEnd) {
+  // A wrap never leaves a blank at its line's end, and a line cut at the
+  // full width ends in one only when it is all blanks: such a line was ended
+  // by the teacher. When the line without that blank would not read as a
+  // paragraph's end, the blank is the writer's mark of one, no part of the
+  // text. On a page's last line, where an empty line is the page's end, a
+  // line of blanks is always marked.
+  const std::size_t length = line.size();
+  const bool endsInBlank = length > 0 && line.back() == ' ';
+  if (!endsInBlank || length > kLineWidth ||
+      (length == kLineWidth && line.find_first_not_of(' ') == std::string_view::npos))
+    return {JoinByLength(line, next, pageEnd), false};
+  const std::string_view unmarked = line.substr(0, length - 1);
+  const bool blanks = unmarked.find_first_not_of(' ') == std::string_view::npos;
+  return {kHardBreak, (pageEnd && blanks) || JoinByLength(unmarked, next, pageEnd) != kHardBreak};
 }
 
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start) {
@@ -81,27 +121,18 @@ void FlattenTextStore() {
   // nothing here is ever cut.
   AppendToEditBuffer("", "", true);
   int last = std::clamp(TextStore.LineCount, 0, kMaxLines);
-  while (last > 1 && TextStore.Lines[last].empty()) --last;
+  if (TextStore.TextLines >= 0) {
+    last = std::min(last, TextStore.TextLines);
+  } else {
+    while (last > 1 && TextStore.Lines[last].empty()) --last;
+  }
   const std::string_view marked(&Marked, 1);
   for (int i = 1; i < last; ++i) {
     const LineText& line = TextStore.Lines[i];
-    const int w = FirstWordWidth(TextStore.Lines[i + 1]);
-    if (line.empty() && i % kPageLines == 0) {
-      AppendToEditBuffer(std::string_view(&kPageBreak, 1), marked, false);
-    } else if (line.size() == kLineWidth && !line.contains(' ')) {
-      // A full line without a blank is a word longer than the line, cut
-      // without losing a character: it goes on in the next line as it was.
-      AppendToEditBuffer(line, TextStore.Marks[i], false);
-    } else {
-      // A line end was typed when the next line's first word would still
-      // have fitted after it; otherwise it was only a wrap. A wrap never
-      // leaves a blank at the end of its line: such a line ended where the
-      // teacher ended it.
-      const bool typed = kLineWidth - static_cast<int>(line.size()) > w ||
-                         (line.ends_with(" ") && line.size() < kLineWidth);
-      AppendToEditBuffer(line, TextStore.Marks[i], false);
-      AppendToEditBuffer(typed ? std::string_view(&kHardBreak, 1) : " ", marked, false);
-    }
+    const LineJoin join = ReadLineJoin(line, TextStore.Lines[i + 1], i % kPageLines == 0);
+    const std::size_t kept = line.size() - (join.endMark ? 1 : 0);
+    AppendToEditBuffer(line.view().substr(0, kept), TextStore.Marks[i].view().substr(0, kept), false);
+    if (join.character != 0) AppendToEditBuffer(std::string_view(&join.character, 1), marked, false);
   }
   if (last > 0) AppendToEditBuffer(TextStore.Lines[last], TextStore.Marks[last], false);
 }
@@ -109,35 +140,26 @@ void FlattenTextStore() {
 namespace {
 
 // One line cut off text at pos: the characters it takes (a page break that
-// ends it included), and where the next line begins.
+// ends it included), where the next line begins, and how it ended.
 struct Cut {
   int taken;
   int next;
+  char ending;  // the paragraph end or page break it was cut at, a blank for a wrap, else 0
 };
 
 Cut CutLine(std::string_view text, int pos, int width) {
-  const int available = static_cast<int>(text.size()) - pos;
-  const std::string_view piece = text.substr(pos, std::min(width, available));
-  const std::size_t hard = piece.find(kHardBreak);
-  const std::size_t page = piece.find(kPageBreak);
-  std::size_t cut = hard;
-  bool pageCut = false;
-  if (page != std::string_view::npos && (hard == std::string_view::npos || page < hard)) {
-    cut = page;
-    pageCut = true;
+  const DisplayLine d = CutDisplayLine(text, pos, width, static_cast<int>(text.size()) - 1);
+  const char c = text[static_cast<std::size_t>(d.end)];
+  switch (d.kind) {
+    case LineBreak::Wrap:
+      return {d.end - pos, d.end + 1, ' '};
+    case LineBreak::Full:
+      return {width, pos + width, 0};
+    case LineBreak::Break:
+      break;
   }
-  if (cut == std::string_view::npos && static_cast<int>(piece.size()) == width) {
-    cut = piece.rfind(' ');
-    if (cut != std::string_view::npos) {
-      // Back to the first blank of the run that ends there: the run's other
-      // blanks begin the next line.
-      while (cut > 0 && piece[cut - 1] == ' ') --cut;
-    }
-  }
-  if (cut != std::string_view::npos)
-    return {static_cast<int>(cut) + (pageCut ? 1 : 0), pos + static_cast<int>(cut) + 1};
-  if (static_cast<int>(piece.size()) == width) return {width, pos + width};
-  return {static_cast<int>(piece.size()), static_cast<int>(text.size()) + 1};  // past the terminating zero
+  if (c == kHardBreak) return {d.end - pos, d.end + 1, kHardBreak};
+  return {d.end - pos + 1, d.end + 1, c == kPageBreak ? kPageBreak : '\0'};
 }
 
 // Walks the lines text gives, as SplitEditBuffer stores them (a page break
@@ -169,6 +191,7 @@ bool NextBufferLine(LineText& line, LineText& marks, int width, bool restart) {
   line = text.view().substr(readPosition, c.taken);
   marks = Editor.buffer.attributes.view().substr(readPosition, c.taken);
   readPosition = c.next;
+  lastEnding = c.ending;
   return true;
 }
 
@@ -194,6 +217,21 @@ StoredSize MeasureStoredText(std::string_view text, std::string_view marks) {
 
 namespace {
 
+// A paragraph end the lines cannot show by their lengths is marked with a
+// blank at its line's end, which the reader takes off again. From the last
+// line up: a mark can change how the line before reads (a line of blanks
+// grows its first word).
+void MarkParagraphEnds(int lines) {
+  for (int i = lines - 1; i >= 1; --i) {
+    if (lineEndings[static_cast<std::size_t>(i)] != kHardBreak) continue;
+    LineText& line = TextStore.Lines[i];
+    const LineJoin join = ReadLineJoin(line, TextStore.Lines[i + 1], i % kPageLines == 0);
+    if ((join.character == kHardBreak && !join.endMark) || line.size() == LineText::kMax) continue;
+    line += ' ';
+    TextStore.Marks[i] += Marked;
+  }
+}
+
 // Cuts the edit buffer into lines of at most width characters, the first
 // of at most firstWidth; false when 150 lines were not enough and text was
 // left over.
@@ -215,6 +253,7 @@ bool SplitAtWidth(int width, int firstWidth) {
       TextStore.LineCount = i - 1;
       return true;
     }
+    lineEndings[static_cast<std::size_t>(i)] = lastEnding;
     if (!line.empty() && line.back() == kPageBreak) {
       line.cut(line.size() - 1);
       marks.cut(line.size());
@@ -222,6 +261,7 @@ bool SplitAtWidth(int width, int firstWidth) {
         ++i;
         TextStore.Lines[i].clear();
         TextStore.Marks[i].clear();
+        lineEndings[static_cast<std::size_t>(i)] = kPageBreak;
       }
     }
   }
@@ -280,9 +320,24 @@ void SplitEditBuffer() {
   // copy) is kept with lines as wide as the store allows rather than losing
   // the end of the text. The file holds the name in front of the first
   // line: it leaves room for the longest one, or at least for this one.
-  if (SplitAtWidth(kLineWidth, kLineWidth)) return;
-  if (SplitAtWidth(kLineLength, kLineLength - kLongestFileName)) return;
-  SplitAtWidth(kLineLength, kLineLength - static_cast<int>(Doc.textName.size()));
+  const bool fits = SplitAtWidth(kLineWidth, kLineWidth) ||
+                    SplitAtWidth(kLineLength, kLineLength - kLongestFileName) ||
+                    SplitAtWidth(kLineLength, kLineLength - static_cast<int>(Doc.textName.size()));
+  // The text as it will read back: pages made by a page break with no text
+  // after the last one that holds some are no pages of a file; empty lines
+  // that end a page followed by such pages only fill it. Empty paragraphs
+  // at the end stay, on a page of their own too.
+  int& n = TextStore.TextLines;
+  n = TextStore.LineCount;
+  int lastWithText = n;
+  while (lastWithText > 0 && TextStore.Lines[lastWithText].empty()) --lastWithText;
+  bool pageAfter = false;
+  for (int i = lastWithText + 1; i <= n; ++i) pageAfter |= lineEndings[static_cast<std::size_t>(i)] == kPageBreak;
+  const int lastPageLine = kPageLines * std::max(1, (lastWithText + kPageLines - 1) / kPageLines);
+  if (pageAfter && n > lastPageLine) n = std::max(lastWithText, 1);
+  // Only the text's own lines are marked: a mark on a line after them would
+  // make a page of text of it.
+  if (fits && TextStore.Lines[1].size() <= kLineWidth) MarkParagraphEnds(n);
 }
 
 void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& program) {

@@ -36,6 +36,10 @@ struct TextStoreRecord {
   std::array<LineText, kMaxLines + 1> Lines;
   std::array<LineText, kMaxLines + 1> Marks;  // one Unmarked/Marked byte per character
   int LineCount = 0;
+  // Lines 1 .. TextLines are the text, empty paragraphs at its end included;
+  // the lines after them only fill its last page. -1 when that is not known
+  // (empty lines at the end then fill the page).
+  int TextLines = -1;
 };
 extern TextStoreRecord TextStore;
 
@@ -57,8 +61,17 @@ void ClearTextStore();
 void BuildPageLines(int page);
 
 // The position just after the first word of a line, leading blanks included
-// (1 when more than seven blanks lead; 0 for an empty line).
+// (0 for an empty line).
 int FirstWordWidth(std::string_view line);
+// How a line of the store joins the next when it is read into the editor:
+// a paragraph end, a page break, the blank of a wrap, or nothing (0); and
+// whether its last character is the writer's mark of a paragraph end (a
+// blank that is no part of the text).
+struct LineJoin {
+  char character;
+  bool endMark;
+};
+LineJoin ReadLineJoin(std::string_view line, std::string_view next, bool pageEnd);
 // Fills the edit buffer from lines 1 to LineCount.
 void FlattenTextStore();
 // Refills Lines, Marks and LineCount from the edit buffer. The editor gives

@@ -200,22 +200,25 @@ void DrawRow(int row, const ViewLine* line, int low, int high) {
 
 }  // namespace
 
-int LineEnd(int start) {
-  const EditString& text = Editor.buffer.text;
-  const int last = LastIndex();
-  const int limit = start + Editor.window.width;
+DisplayLine CutDisplayLine(std::string_view text, int start, int width, int last) {
+  const int limit = start + width;
+  const auto at = [&](int i) { return i < static_cast<int>(text.size()) ? text[static_cast<std::size_t>(i)] : '\0'; };
   int i = start;
   for (;; ++i) {
-    const char c = text[std::min(i, text.length)];
+    const char c = at(i);
     if (c == kPageBreak || c == kHardBreak || i >= limit || i >= last) break;
   }
-  if (i < limit) return i;
+  if (i < limit) return {i, LineBreak::Break};
   // No break character within the width: break at the run of spaces
   // nearest the width, or cut a word longer than the width.
   i = std::min(limit - 1, last);
-  while (i > start && text[i] != ' ') --i;
-  while (i > start && text[i - 1] == ' ') --i;
-  return i == start ? limit - 1 : i;
+  while (i > start && at(i) != ' ') --i;
+  while (i > start && at(i - 1) == ' ') --i;
+  return i == start ? DisplayLine{limit - 1, LineBreak::Full} : DisplayLine{i, LineBreak::Wrap};
+}
+
+int LineEnd(int start) {
+  return CutDisplayLine(Editor.buffer.text.view(), start, Editor.window.width, LastIndex()).end;
 }
 
 void ResetEditorScreen() {

@@ -14,10 +14,24 @@
 // The title last drawn by DrawFrame (the print header uses it).
 extern Str255 FrameTitle;
 
-// The index of the last character of the display line that begins at start:
-// a page break, a paragraph end, the space that closes the end mark, or the
-// first space of the run where a long line breaks; a word longer than the
-// width is cut at the width.
+// The one rule that cuts a text into lines, for the screen, the printout,
+// the pupils' page and the text store alike: the display line of at most
+// width characters that begins at start in text, whose last character is
+// at last. It ends at a break character (a paragraph end, a page break, or
+// the text's last character: Break), at the first blank of the run of
+// blanks nearest the width (Wrap: the line shows that blank, the store
+// drops it and the run's other blanks begin the next line), or, when no
+// such run begins after the line's start (a word, or a run of blanks,
+// longer than the line), at the full width (Full).
+enum class LineBreak { Break, Wrap, Full };
+struct DisplayLine {
+  int end;  // index of the line's last character
+  LineBreak kind;
+};
+DisplayLine CutDisplayLine(std::string_view text, int start, int width, int last);
+
+// The index of the last character of the display line that begins at start
+// in the edit buffer (CutDisplayLine at the window's width).
 int LineEnd(int start);
 
 // Empties the stack, puts the view at the text's start.

@@ -1,5 +1,10 @@
 #include "editor/session.h"
 
-// Constant-initialized: the buffers' pages are not touched before they are
+namespace {
+// Constant-initialized to zeros: their pages are not touched before they are
 // written.
-constinit EditSession Editor;
+constinit EditBufferRecord Buffer;
+constinit ClipboardRecord Clipboard;
+}  // namespace
+
+constinit EditSession Editor{Buffer, Clipboard};

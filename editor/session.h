@@ -110,8 +110,11 @@ struct EditModes {
 };
 
 struct EditSession {
-  EditBufferRecord buffer;
-  ClipboardRecord clipboard;  // keeps its contents from one pass to the next
+  constexpr EditSession(EditBufferRecord& b, ClipboardRecord& c) : buffer(b), clipboard(c) {}
+  // The two buffers are records of their own, all zeros at start, so that
+  // their memory costs nothing until it is written.
+  EditBufferRecord& buffer;
+  ClipboardRecord& clipboard;  // keeps its contents from one pass to the next
   EditModes modes;
   EditorWindowRecord window;
   // The view: the entry of lineStarts shown on the window's first row, and,
@@ -126,6 +129,5 @@ struct EditSession {
   // typing never makes one): the text view's row 25 says so.
   bool textTooLong = false;
 };
-// One for the whole run: the buffer is emptied in place, never replaced, so
-// that memory never written costs nothing.
+// One for the whole run: the buffer is emptied in place, never replaced.
 extern EditSession Editor;

@@ -2,8 +2,9 @@
 # The menu entry's window under a real X server (Xvfb). Started as a desktop
 # starts it (the entry's Exec, no terminal of its own), in xterm as the
 # system's x-terminal-emulator, in Xfce's terminal on the Xfce desktop, in
-# GNOME Terminal on the GNOME desktop (with a session bus of its own), and
-# in whatever x-terminal-emulator this system has: LACUNIER has an 80 x 25
+# GNOME Terminal on the GNOME desktop and Konsole on KDE's (each with a
+# session bus of its own), and in whatever x-terminal-emulator this system
+# has: LACUNIER has an 80 x 25
 # terminal from its first moment (so its title screen, never "Agrandissez
 # la fenêtre"), and the window shows its screen (the open dialog, which
 # follows the title, on the text mode's blue). Without Xvfb or a terminal
@@ -21,7 +22,7 @@ missing() {
   [ -n "${LACUNIER_CI:-}" ] && exit 1
   exit 0
 }
-for tool in Xvfb xwdtopnm ppmhist xterm xfce4-terminal gnome-terminal dbus-run-session; do
+for tool in Xvfb xwdtopnm ppmhist xterm xfce4-terminal gnome-terminal konsole dbus-run-session; do
   command -v "$tool" >/dev/null 2>&1 || missing "$tool"
 done
 
@@ -143,6 +144,7 @@ ln -s "$(command -v xterm)" "$dir/bin/x-terminal-emulator"
 case_of xterm "$dir/bin:$path" ""
 case_of xfce4-terminal "$path" XFCE
 case_of gnome-terminal "$path" GNOME bus
+case_of konsole "$path" KDE bus
 if command -v x-terminal-emulator >/dev/null 2>&1; then
   echo "x-terminal-emulator is $(readlink -f "$(command -v x-terminal-emulator)")"
   case_of x-terminal-emulator "$path" ""

@@ -47,6 +47,7 @@ TEST(FoundByFuzzing, DocumentsThatCameBackOtherThanShown) {
     std::function<void(Script&)> edit;
     std::string reopen;
     int bells;
+    bool wholeDocument = true;
   };
   const Case cases[] = {
       {"seed 20261228: a line ending in blanks before a paragraph end and a long word was "
@@ -77,12 +78,12 @@ TEST(FoundByFuzzing, DocumentsThatCameBackOtherThanShown) {
          for (int i = 0; i < 3 + 1 + 68 + 1 + 66 + 1 + 2; ++i) s.Ext(scan::Left);
          s.Key(8);
        },
-       "DIX", 1},
+       "DIX", 1, false},  // its 9th page ends with a page break on its 15th line
   };
   for (const Case& c : cases) {
     HostFolder folder;
     c.files(folder);
-    RunResult r = ExpectReopenedAsShown(folder, c.open, c.edit, c.reopen, c.found);
+    RunResult r = ExpectReopenedAsShown(folder, c.open, c.edit, c.reopen, c.found, c.wholeDocument);
     if (!r.marks.count("after")) continue;
     EXPECT_EQ(r.bells, c.bells) << c.found;
   }

@@ -25,6 +25,24 @@ std::string Repeat(const std::string& s, int n) {
   return r;
 }
 
+// The lines of a text file as its writer meant them: unscrambled with its
+// name, the name taken off the first.
+std::vector<std::string> TextFileLines(const HostFolder& folder, const std::string& name) {
+  std::vector<std::string> lines;
+  const std::string stored = folder.Read(name);
+  for (std::size_t at = 0, end; (end = stored.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    Str255 line(std::string_view(stored).substr(at, end - at));
+    EXPECT_LT(end - at, 256u) << name;
+    Unscramble(line, name);
+    if (lines.empty()) {
+      EXPECT_TRUE(line.starts_with(name)) << line.str();
+      line.erase(0, name.size());
+    }
+    lines.push_back(line.str());
+  }
+  return lines;
+}
+
 Script& Rights(Script& s, int n) {
   for (int i = 0; i < n; ++i) s.Ext(scan::Right);
   return s;
@@ -156,6 +174,79 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
          const Screenshot& after = r.marks.at("after");
          EXPECT_EQ(after.Cells(6, 5, 74), Repeat("abcde", 14));
          EXPECT_EQ(after.Cells(7, 5, 13), "abcde fin");
+       }},
+      {"5 (issue 21, 3): a run of 80 blanks is one line of blanks, not many empty lines",
+       [](const HostFolder&) {}, "BLANCS",
+       [](Script& s) { s.Type("debut" + std::string(80, ' ') + "fin et la suite"); }, "BLANCS",
+       [](const RunResult& r, const HostFolder&) {
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 74), "debut" + std::string(65, ' '));
+         EXPECT_EQ(after.Cells(7, 5, 74), std::string(70, ' '));
+         EXPECT_EQ(after.Cells(8, 5, 29), std::string(9, ' ') + "fin et la suite♦");
+       }},
+      {"5 (issue 21, 3): blanks that begin a line before a word longer than the line",
+       [](const HostFolder&) {}, "LONGS",
+       [](Script& s) { s.Type(std::string(70, 'a') + " " + std::string(71, 'b') + " fin"); }, "LONGS",
+       [](const RunResult& r, const HostFolder& folder) {
+         // The file holds the lines the screen showed.
+         EXPECT_EQ(TextFileLines(folder, "LONGS.LXO"),
+                   (std::vector<std::string>{std::string(70, 'a'), " " + std::string(69, 'b'), "bb fin"}));
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 74), std::string(70, 'a'));
+         EXPECT_EQ(after.Cells(7, 5, 74), " " + std::string(69, 'b'));
+         EXPECT_EQ(after.Cells(8, 5, 11), "bb fin♦");
+       }},
+      {"5 (issue 21, 4): a wrap before a run of 12 blanks stays a wrap", [](const HostFolder&) {}, "RETRAIT",
+       [](Script& s) { s.Type(std::string(60, 'a') + std::string(12, ' ') + "suite du texte"); }, "RETRAIT",
+       [](const RunResult& r, const HostFolder&) {
+         EXPECT_EQ(r.marks.at("after").Cells(6, 5, 74), std::string(60, 'a') + std::string(10, ' '));
+       }},
+      {"5 (issue 21, 5): a paragraph end before a first word that fills the line's 70th column",
+       [](const HostFolder&) {}, "FINS",
+       [](Script& s) {
+         s.Type(std::string(30, 'b') + " " + std::string(34, 'c')).Enter().Type("mots et encore").Enter();
+         s.Type(std::string(69, 'd')).Enter().Type("x y").Enter();
+         s.Enter().Type(std::string(75, 'e'));
+       },
+       "FINS",
+       [](const RunResult& r, const HostFolder&) {
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 70, 70), "¶");
+         EXPECT_EQ(after.Cells(8, 74, 74), "¶");
+         EXPECT_EQ(after.Cells(10, 5, 5), "¶");
+         EXPECT_EQ(after.Cells(11, 5, 74), std::string(70, 'e'));
+       }},
+      {"5 (issue 21, 6): empty paragraphs typed at the end stay", [](const HostFolder&) {}, "VIDES",
+       [](Script& s) { s.Type("un deux trois").Enter().Enter(); }, "VIDES",
+       [](const RunResult& r, const HostFolder& folder) {
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 18), "un deux trois¶");
+         EXPECT_EQ(after.Cells(7, 5, 5), "¶");
+         EXPECT_EQ(after.Cells(8, 5, 5), "♦");
+         int lines = 0;
+         for (char ch : folder.Read("VIDES.LXO")) lines += ch == '\n';
+         EXPECT_EQ(lines, 3);
+       }},
+      {"5 (issue 21, 6): empty paragraphs that end the text on a page's last line stay",
+       [](const HostFolder&) {}, "QUINZE",
+       [](Script& s) {
+         for (int i = 1; i <= 13; ++i) s.Type("l" + std::to_string(i)).Enter();
+         s.Enter();
+       },
+       "QUINZE",
+       [](const RunResult& r, const HostFolder&) {
+         EXPECT_EQ(r.marks.at("after end").Cells(19, 5, 5), "¶");
+         EXPECT_EQ(r.marks.at("after end").Cells(20, 5, 5), "♦");
+       }},
+      {"5 (issue 21, 7): a blank in the 70th column before Enter is a wrap, then an empty paragraph",
+       [](const HostFolder&) {}, "COLONNE",
+       [](Script& s) { s.Type(std::string(30, 'a') + " " + std::string(38, 'b') + " ").Enter().Type("suite"); },
+       "COLONNE",
+       [](const RunResult& r, const HostFolder&) {
+         const Screenshot& after = r.marks.at("after");
+         EXPECT_EQ(after.Cells(6, 5, 74), std::string(30, 'a') + " " + std::string(38, 'b') + " ");
+         EXPECT_EQ(after.Cells(7, 5, 5), "¶");
+         EXPECT_EQ(after.Cells(8, 5, 10), "suite♦");
        }},
   };
   for (const Case& c : cases) {
@@ -296,19 +387,8 @@ TEST(SavedAsShown, ATextTooLongForTheEditorIsSavedWhole) {
   Script s = Started();
   s.Type("TROP.LXO").Enter().Esc().Esc().Ext(scan::F2).Enter().Esc().Esc();
   RunProgram(s, folder);
-  std::string saved, stored = folder.Read("TROP.LXO");
-  bool first = true;
-  for (std::size_t at = 0, end; (end = stored.find("\r\n", at)) != std::string::npos; at = end + 2) {
-    Str255 line(std::string_view(stored).substr(at, end - at));
-    EXPECT_LT(end - at, 256u);
-    Unscramble(line, "TROP.LXO");
-    if (first) {
-      ASSERT_TRUE(line.starts_with("TROP.LXO")) << line.str();
-      line.erase(0, 8);
-      first = false;
-    }
-    saved += line.str() + " ";
-  }
+  std::string saved;
+  for (const std::string& line : TextFileLines(folder, "TROP.LXO")) saved += line + " ";
   const auto differ = std::mismatch(saved.begin(), saved.end(), words.begin(), words.end());
   EXPECT_TRUE(saved == words) << "from " << words.substr(static_cast<std::size_t>(differ.second - words.begin()), 20);
 }

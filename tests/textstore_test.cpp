@@ -43,8 +43,8 @@ TEST(FirstWordWidth, PositionJustAfterTheFirstWord) {
       {"chat", 5},
       {"Bonjour monde", 8},
       {"  le chat", 5},
-      {"       x", 9},          // seven leading blanks still count
-      {"        loin", 1},      // eight do not
+      {"       x", 9},          // leading blanks count, however many:
+      {"        loin", 13},     // a wrap leaves them at the line's start
       {"   ", 4},               // blanks only
       {"a", 2},
   };
@@ -59,13 +59,13 @@ TEST(Flattening, ALineEndIsTypedWhenTheNextFirstWordWouldHaveFitted) {
   } cases[] = {
       {5, "deux", kHardBreak},                        // two short lines
       {68, "abcdefghi suite", ' '},                   // 70 - 68 = 2, w = 10
-      {68, std::string(8, ' ') + "loin", kHardBreak},  // w = 1
-      {69, std::string(8, ' ') + "loin", ' '},
+      {48, std::string(8, ' ') + "loin", kHardBreak},  // w = 13
+      {57, std::string(8, ' ') + "loin", ' '},         // the rest of a wrap's run of blanks
       {66, "mots", ' '},                              // 70 - 66 = 4, w = 5
       {60, "mots", kHardBreak},                       // 10 > 5
       {64, "mots", kHardBreak},                       // 6 > 5
       {65, "mots", ' '},                              // 5 is not more than 5
-      {0, std::string(75, 'x'), ' '},                 // an empty line before a huge word
+      {0, std::string(75, 'x'), kHardBreak},          // an empty line is an empty paragraph
   };
   for (const Case& c : cases) {
     SetLines({std::string(c.firstLength, 'a'), c.second});

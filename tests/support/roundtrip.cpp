@@ -129,7 +129,54 @@ void AddMarking(Case& c, Source& in) {
   if (in.Chance(80)) AddExt(c, scan::F3, "F3");
 }
 
+// The shapes where a line's length decides how the file reads back: runs
+// of many blanks, blanks where a line wraps, a paragraph end before a word
+// that would fit or would not, a blank in the 70th column before Enter,
+// empty paragraphs at the end.
+void AddLineShape(Case& c, Source& in) {
+  switch (in.Below(6)) {
+    case 0:
+      AddTyped(c, std::string(static_cast<std::size_t>(1 + in.Below(160)), ' '));
+      break;
+    case 1: {
+      const int n = 55 + in.Below(16);
+      AddTyped(c, Word(in, n) + std::string(static_cast<std::size_t>(1 + in.Below(20)), ' ') + Word(in, 1 + in.Below(9)) + " ");
+      break;
+    }
+    case 2: {
+      AddTyped(c, Word(in, 50 + in.Below(20)));
+      c.edits.Enter();
+      c.steps.push_back("Enter");
+      AddTyped(c, Word(in, 1 + in.Below(in.Chance(20) ? 80 : 9)) + " " + Word(in, 1 + in.Below(9)));
+      break;
+    }
+    case 3: {
+      const int a = 1 + in.Below(60);
+      AddTyped(c, Word(in, a) + " " + Word(in, 68 - a) + (in.Chance(50) ? " " : ""));
+      c.edits.Enter();
+      c.steps.push_back("Enter");
+      break;
+    }
+    case 4:
+      AddExt(c, scan::CtrlEnd, "Ctrl+End");
+      for (int n = 1 + in.Below(3); n > 0; --n) {
+        c.edits.Enter();
+        c.steps.push_back("Enter");
+      }
+      break;
+    default:
+      AddTyped(c, std::string(static_cast<std::size_t>(1 + in.Below(12)), ' '));
+      c.edits.Enter();
+      c.steps.push_back("Enter");
+      break;
+  }
+}
+
 void AddEditStep(Case& c, Source& in) {
+  if (in.Chance(15)) {
+    AddLineShape(c, in);
+    return;
+  }
   static constexpr struct {
     uint8_t scan;
     const char* name;
@@ -338,6 +385,63 @@ std::string LoadedWhole(const std::vector<std::string>& lines) {
   return {};
 }
 
+// The shapes the text file cannot tell apart, as the editor shows them
+// from the next pass on (README): a page break comes after one paragraph
+// end, empty paragraphs just before it dropped (an empty page keeps one); pages with no text after
+// the last one that has some are dropped.
+std::string AsItReadsBack(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == kPageBreak) {
+      while (!out.empty() && out.back() == kHardBreak) out.pop_back();
+      out += kHardBreak;
+    }
+    out += text[i];
+  }
+  const std::size_t end = out.find_last_not_of(std::string{kHardBreak, kPageBreak});
+  const std::size_t tail = end == std::string::npos ? 0 : end + 1;
+  if (out.find(kPageBreak, tail) != std::string::npos) out.erase(tail);
+  return out;
+}
+
+// Whether a page break ends a page's 15th line that holds text: the file
+// cannot tell it from a page the text runs on from, and it comes back
+// without the break (not mended; README).
+bool PageBreakOnALastLine(const std::string& text) {
+  for (std::size_t p = text.find(kPageBreak); p != std::string::npos; p = text.find(kPageBreak, p + 1)) {
+    const std::string before = text.substr(0, p) + kHardBreak;
+    const int line = MeasureStoredText(before, "").lines;
+    if (line % kPageLines == 0 && p > 0 && text[p - 1] != kHardBreak && text[p - 1] != kPageBreak) return true;
+  }
+  return false;
+}
+
+// Whether a page's 15th line is 70 blanks: a paragraph of 69 blanks there,
+// followed by more text, comes back as blanks run on into it (not kept;
+// README). A run of blanks cut there reads back as it was, but the check
+// cannot tell the two apart.
+bool BlanksOnALastLine() {
+  for (int i = kPageLines; i <= TextStore.LineCount; i += kPageLines)
+    if (TextStore.Lines[i].view() == std::string(kLineWidth, ' ')) return true;
+  return false;
+}
+
+// Where two texts part, readably.
+std::string Around(const std::string& a, const std::string& b) {
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const auto show = [&](const std::string& t) {
+    std::string out;
+    for (std::size_t i = at > 40 ? at - 40 : 0; i < std::min(t.size(), at + 40); ++i) {
+      const char ch = t[i];
+      out += ch == kHardBreak ? '|' : ch == kPageBreak ? '#' : static_cast<unsigned char>(ch) < 32 || static_cast<unsigned char>(ch) > 126 ? '?' : ch;
+    }
+    return out;
+  };
+  const int line = MeasureStoredText(std::string_view(a).substr(0, at), "").lines;
+  return " (on line " + std::to_string(line) + ")\n  shown: [" + show(a) + "]\n  next:  [" + show(b) + "]";
+}
+
 std::string FirstDifferentLine(const std::string& a, const std::string& b) {
   std::istringstream x(a), y(b);
   std::string l, m;
@@ -350,7 +454,8 @@ std::string FirstDifferentLine(const std::string& a, const std::string& b) {
 }
 
 std::string Compare(const Shown& before, const Shown& after, const char* when) {
-  if (after.text != before.text) return std::string("the text ") + when + ": " + Differs("texts", before.text, after.text);
+  if (after.text != before.text)
+    return std::string("the text ") + when + ": " + Differs("texts", before.text, after.text) + Around(before.text, after.text);
   if (after.wordMarks != before.wordMarks) return std::string("the marks ") + when;
   if (after.view.Text() != before.view.Text()) return std::string("the exercise view's characters ") + when;
   for (int row = 6; row <= 20; ++row)
@@ -441,7 +546,14 @@ std::string Check(const Case& c, const std::string& drive) {
   // The edit pass, and what it leaves in the store.
   if (!EditPass(c.edits, drive)) return "the edit pass did not end on Esc";
   const std::string typed = Kept(std::string(Editor.buffer.text.view()), std::string(Editor.buffer.attributes.view()));
-  const std::string stored = StoredDocument();
+  // What the editor showed last: its text without the final paragraph end
+  // that stands for its end mark.
+  Shown edited;
+  const EditString& shownText = Editor.buffer.text;
+  edited.text = std::string(shownText.view().substr(0, static_cast<std::size_t>(std::max(shownText.length - 1, 0))));
+  for (std::size_t i = 0; i < edited.text.size(); ++i)
+    edited.wordMarks += IsWordLetter(edited.text[i]) ? Editor.buffer.attributes[static_cast<int>(i)] : '.';
+  std::string stored = StoredDocument();
   const bool changed = Doc.textChanged || Doc.marksChanged;
 
   // Shown again, as F3 from the menu shows it: nothing may have been lost
@@ -449,6 +561,14 @@ std::string Check(const Case& c, const std::string& drive) {
   Shown before;
   if (!LookingPass(drive, before)) return "a second pass did not end on Esc";
   if (Kept(before.text, before.wordMarks) != typed) return "the store lost or changed what the editor held";
+  // The store as saved: the pass before drops empty paragraphs before a page
+  // break, as every pass does.
+  stored = StoredDocument();
+  if (!PageBreakOnALastLine(edited.text) && !BlanksOnALastLine() && AsItReadsBack(edited.text) != before.text)
+    return "the next pass does not show what the editor showed: " + Differs("texts", edited.text, before.text) +
+           Around(AsItReadsBack(edited.text), before.text);
+  if (edited.text == before.text && edited.wordMarks != before.wordMarks)
+    return "the next pass does not show the marks the editor showed";
 
   // Saved as F2 saves it (the proposed names accepted), then opened again.
   if (!changed && c.newText) return {};
