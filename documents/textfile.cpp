@@ -84,7 +84,10 @@ bool WriteTextFile(std::string_view path, std::string_view key) {
   if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
+  // Only the text's own lines: the empty lines that fill its last page
+  // would read back as text when one of them ends a paragraph after a wrap.
   int lines = std::max(TextStore.LineCount, 1);
+  if (TextStore.TextLines > 0) lines = std::min(lines, TextStore.TextLines);
   for (int i = 1; i <= lines; ++i) {
     Str255 text;
     if (i == 1) text = key;

@@ -334,7 +334,12 @@ void SplitEditBuffer() {
   bool pageAfter = false;
   for (int i = lastWithText + 1; i <= n; ++i) pageAfter |= lineEndings[static_cast<std::size_t>(i)] == kPageBreak;
   const int lastPageLine = kPageLines * std::max(1, (lastWithText + kPageLines - 1) / kPageLines);
-  if (pageAfter && n > lastPageLine) n = std::max(lastWithText, 1);
+  // A line cut at a blank in its last column and followed by a paragraph
+  // end keeps the empty line after it: that line is what tells the reader
+  // the blank was there.
+  const bool blankKept = lastWithText > 0 && lastWithText < n &&
+                         lineEndings[static_cast<std::size_t>(lastWithText)] == ' ';
+  if (pageAfter && n > lastPageLine) n = std::max(lastWithText + (blankKept ? 1 : 0), 1);
   // Only the text's own lines are marked: a mark on a line after them would
   // make a page of text of it.
   if (fits && TextStore.Lines[1].size() <= kLineWidth) MarkParagraphEnds(n);

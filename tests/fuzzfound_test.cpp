@@ -89,4 +89,18 @@ TEST(FoundByFuzzing, DocumentsThatCameBackOtherThanShown) {
   }
 }
 
+// roundtrip fuzzer: a blank in the 70th column before Enter, then a page
+// break that ends the text, saved right away. The file kept the empty lines
+// that filled the page, and the reader took the empty line that keeps the
+// blank for one of them: the blank was lost.
+TEST(FoundByFuzzing, ABlankBeforeAnEmptyLastPageIsSavedWithIt) {
+  HostFolder folder;
+  RunResult r = SaveAndReopen(
+      folder, "FINPAGE", [](Script& s) { s.Type(Repeat('w', 69) + " ").Enter().Enter(kShiftLeft); }, "FINPAGE");
+  ASSERT_TRUE(r.marks.count("after end"));
+  const Screenshot& end = r.marks.at("after end");
+  EXPECT_EQ(end.Cells(6, 5, 74), Repeat('w', 69) + " ");
+  EXPECT_EQ(end.Cells(7, 5, 5), "♦");  // the end mark after the paragraph end
+}
+
 }  // namespace

@@ -248,6 +248,22 @@ TEST(SavedAsShown, EachFaultWhereItShowed) {
          EXPECT_EQ(after.Cells(7, 5, 5), "¶");
          EXPECT_EQ(after.Cells(8, 5, 10), "suite♦");
        }},
+      {"5: the same blank before Enter, then a page break that ends the text: the empty page is "
+       "dropped, the empty line after the blank that keeps it is not (fuzz input)",
+       [](const HostFolder&) {}, "FINPAGE",
+       [](Script& s) {
+         // Left and shown again as the store gives it back, the blank is still there.
+         s.Type(std::string(69, 'w') + " ").Enter().Enter(kShiftLeft).Esc().Ext(scan::F3);
+       },
+       "FINPAGE",
+       [](const RunResult& r, const HostFolder& folder) {
+         for (const char* view : {"before end", "after end"}) {
+           EXPECT_EQ(r.marks.at(view).Cells(6, 5, 74), std::string(69, 'w') + " ") << view;
+           EXPECT_EQ(r.marks.at(view).Cells(7, 5, 5), "♦") << view;
+         }
+         EXPECT_EQ(TextFileLines(folder, "FINPAGE.LXO"),
+                   (std::vector<std::string>{std::string(69, 'w'), ""}));
+       }},
   };
   for (const Case& c : cases) {
     HostFolder folder;
