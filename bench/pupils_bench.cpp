@@ -7,6 +7,7 @@
 #include <string>
 
 #include "documents/textstore.h"
+#include "documents/document.h"
 #include "pupils/pagewriter.h"
 #include "rules/rulesrecord.h"
 #include "tenpages.h"
@@ -31,7 +32,7 @@ void FillShortWords() {
 void WritePage(benchmark::State& state, void (*fill)()) {
   fill();
   rulesCode = "2111451";
-  ParseRulesCode();
+  ParseRulesCode(Doc.rules);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string page = BuildPupilsPage("FABLE.LXX (FABLE.LXO)");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "console/bstring.h"
+#include "rules/rulesrecord.h"
 
 struct Document {
   // The folder of the document, a full path ending with a backslash: the
@@ -41,6 +42,8 @@ struct Document {
   int lastPage = 0;
   // In memory: loaded, and not yet left.
   bool open = false;
+  // Its exercise rules, as rulesCode reads.
+  RulesRecord rules;
 };
 extern Document Doc;
 

@@ -77,7 +77,6 @@ void ClearDocument() {
   ClearTextStore();
   ClearPageGrid();
   ClearRecordTable();
-  ExerciseRules = RulesRecord();
   rulesCode.clear();
   RulesLoaded = false;
   RulesAttached = false;

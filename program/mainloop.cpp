@@ -193,7 +193,7 @@ void ResetProgramState() {
 
 bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
 
-void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
+void ShowDocumentRules() { ShowRules(Doc.rules, ReadRulesSettingsAndTell); }
 
 EditorServices& ProgramServices() {
   struct Services final : EditorServices {
@@ -302,7 +302,7 @@ void RunLacunier() {
     Doc.exerciseName = "";
     Str255 name;
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
-    ExerciseRules.initialDisplay = true;
+    Doc.rules.initialDisplay = true;
     RulesAttached = false;
     TextStore.LineCount = 0;
     ClearRecordTable();

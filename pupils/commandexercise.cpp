@@ -119,7 +119,7 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
   }
   // Without LACUNEX.CFG the code stays empty: that has a meaning too.
   if (!RulesLoaded) ReadRulesSettings();
-  ParseRulesCode();
+  ParseRulesCode(Doc.rules);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/mouse.h"
 #include "docfiles.h"
+#include "documents/document.h"
 
 using docfiles::DriveTest;
 using docfiles::LoadDocument;
@@ -91,8 +92,8 @@ TEST_F(ExerciseFileTest, SavedMarksComeBackOnTheirWords) {
   SetLine(16, "Tenait en son bec un fromage.", "                     x");
   TextStore.LineCount = 30;
   Doc.textName = "FABLE.LXO";
-  ExerciseRules = RulesRecord{true, true, true, true, 4, 1, 6};
-  FormatRulesCode();
+  Doc.rules = RulesRecord{true, true, true, true, 4, 1, 6};
+  FormatRulesCode(Doc.rules);
   RulesAttached = true;
   Run([] {
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));

@@ -16,6 +16,7 @@
 
 #include "console/cp437.h"
 #include "docfiles.h"
+#include "documents/document.h"
 #include "pupils/pagecommand.h"
 #include "pupils/pagewriter.h"
 
@@ -68,7 +69,7 @@ class PupilsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docfiles::ResetDocumentState();
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
   }
   void Lines(int count) { TextStore.LineCount = count; }
 };
@@ -122,7 +123,7 @@ TEST_F(PupilsPageTest, CarriesTheRules) {
   Lines(kPageLines);
   for (const auto& [code, expected] : cases) {
     rulesCode = code;
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
     EXPECT_TRUE(Embedded(BuildPupilsPage("T")).starts_with(expected)) << code;
   }
 }

@@ -93,8 +93,8 @@ bool WriteExamples() {
 
   // The exercise: principle "découverte", symbols on the screen, whole words,
   // a first reading of 60 seconds, two consultations of 5 seconds.
-  ExerciseRules = RulesRecord{false, true, false, true, 6, 2, 5};
-  FormatRulesCode();
+  Doc.rules = RulesRecord{false, true, false, true, 6, 2, 5};
+  FormatRulesCode(Doc.rules);
   RulesLoaded = false;
   RulesAttached = true;
   if (!WriteExerciseFile("FABLE.LXX")) return false;
@@ -104,7 +104,7 @@ bool WriteExamples() {
 
   // The default rules: "mot placé", symbols, groups of letters, 40 seconds of
   // reading, one consultation of 6 seconds.
-  ExerciseRules = RulesRecord{true, true, true, true, 4, 1, 6};
-  FormatRulesCode();
+  Doc.rules = RulesRecord{true, true, true, true, 4, 1, 6};
+  FormatRulesCode(Doc.rules);
   return WriteLines("LACUNEX.CFG", {rulesCode.str()});
 }

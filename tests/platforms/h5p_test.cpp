@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "docfiles.h"
+#include "documents/document.h"
 #include "platforms/h5p.h"
 #include "platforms/platformtest.h"
 #include "platforms/zip.h"
@@ -28,7 +29,7 @@ class H5pTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docfiles::ResetDocumentState();
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
     if (!std::filesystem::exists(kPlatformTests + "/node_modules/@lumieducation/h5p-server")) {
       if (std::getenv("LACUNIER_CI") != nullptr) FAIL() << "run `npm ci` in tests/platforms";
       GTEST_SKIP() << "the H5P validator is not installed (npm ci in tests/platforms)";

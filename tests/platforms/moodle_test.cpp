@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "docfiles.h"
+#include "documents/document.h"
 #include "platforms/moodle.h"
 #include "platforms/platformtest.h"
 #include "pupils/pagewriter.h"
@@ -42,7 +43,7 @@ class MoodleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docfiles::ResetDocumentState();
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
   }
   HostFolder folder_;
 };
