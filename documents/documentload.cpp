@@ -17,27 +17,27 @@ namespace {
 // files of older writers fill their pages), the empty lines that end it
 // fill the page.
 void KeepTheFilesLines() {
-  int& n = TextStore.TextLines;
+  int& n = Doc.store.TextLines;
   if (Doc.isNewText) {
     n = 0;
     return;
   }
-  n = std::min(TextStore.LineCount, kPageLines * (Doc.lastPage - 1) + PageLinesInFile);
+  n = std::min(Doc.store.LineCount, kPageLines * (Doc.lastPage - 1) + PageLinesInFile);
   if (n <= 0) return;
-  LineText& last = TextStore.Lines[n];
+  LineText& last = Doc.store.Lines[n];
   if (n % kPageLines != 0) {
     if (!last.empty() && BlankLastPage(n)) {
       last.cut(last.size() - 1);
-      TextStore.Marks[n].cut(last.size());
+      Doc.store.Marks[n].cut(last.size());
     }
     return;
   }
   if (!last.empty() && last.back() == ' ') {
     last.cut(last.size() - 1);
-    TextStore.Marks[n].cut(last.size());
+    Doc.store.Marks[n].cut(last.size());
     return;
   }
-  while (n > 1 && TextStore.Lines[n].empty()) --n;
+  while (n > 1 && Doc.store.Lines[n].empty()) --n;
 }
 
 }  // namespace
@@ -66,17 +66,15 @@ LoadResult ReadDocumentPages() {
     }
     BuildPageLines(page);
     ++page;
-    TextStore.LineCount += kPageLines;
+    Doc.store.LineCount += kPageLines;
   } while (page <= Doc.lastPage);
   KeepTheFilesLines();
   return result;
 }
 
 void ClearDocument() {
-  Doc = Document();
-  ClearTextStore();
+  Doc = DocumentState();
   ClearPageGrid();
-  ClearRecordTable();
   rulesCode.clear();
   RulesLoaded = false;
   RulesAttached = false;

@@ -11,7 +11,6 @@
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
 
-MarkRecordTable RecordTable;
 
 namespace {
 
@@ -103,9 +102,9 @@ ReadProblem OpenNamedText(std::string_view header) {
 // The records of an exercise with LF line ends, which came with its header
 // in one line: one per LF, cut as the record reader cuts them.
 void AddLfRecords(std::string_view rest) {
-  while (!rest.empty() && RecordTable.RecordCount < kMaxRecords) {
+  while (!rest.empty() && Doc.records.RecordCount < kMaxRecords) {
     std::size_t lf = rest.find('\n');
-    RecordTable.Records[++RecordTable.RecordCount] = rest.substr(0, lf);
+    Doc.records.Records[++Doc.records.RecordCount] = rest.substr(0, lf);
     if (lf == std::string_view::npos) break;
     rest.remove_prefix(lf + 1);
   }
@@ -116,9 +115,9 @@ void AddLfRecords(std::string_view rest) {
 ReadError ReadRecords() {
   std::string record;
   ReadError failed = ReadError::None;
-  while (RecordTable.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
+  while (Doc.records.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
     if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) return ReadError::Unreadable;
-    RecordTable.Records[++RecordTable.RecordCount] = record;
+    Doc.records.Records[++Doc.records.RecordCount] = record;
   }
   return failed;
 }
@@ -136,11 +135,6 @@ void SelectWord(int l, int w) {
 }
 
 }  // namespace
-
-void ClearRecordTable() {
-  for (auto& r : RecordTable.Records) r.clear();
-  RecordTable.RecordCount = 0;
-}
 
 Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
   Str<kRecordChars> r;
@@ -197,9 +191,9 @@ OpenResult OpenDocumentFile(bool first) {
 }
 
 void ApplyMarkRecords(int page) {
-  if (RecordTable.RecordCount == 0 || RecordTable.Records[1].empty()) return;
-  for (int r = 1; r <= RecordTable.RecordCount; ++r) {
-    const Str<kRecordChars>& record = RecordTable.Records[r];
+  if (Doc.records.RecordCount == 0 || Doc.records.Records[1].empty()) return;
+  for (int r = 1; r <= Doc.records.RecordCount; ++r) {
+    const Str<kRecordChars>& record = Doc.records.Records[r];
     if (record.starts_with(std::string_view(&kPound, 1))) {
       // "£p£l£w": p up to the second pound sign, l up to the third, w the rest.
       std::string_view rest = record.substr(1);
@@ -230,9 +224,9 @@ bool WriteExerciseFile(std::string_view path, std::string_view textFolder) {
     header += rulesCode;
   }
   bool written = FileWriteLine(f, header.view()) == kDosOk;
-  for (int i = 1; written && i <= TextStore.LineCount; ++i) {
-    const auto& text = TextStore.Lines[i];
-    const auto& marks = TextStore.Marks[i];
+  for (int i = 1; written && i <= Doc.store.LineCount; ++i) {
+    const auto& text = Doc.store.Lines[i];
+    const auto& marks = Doc.store.Marks[i];
     std::size_t n = text.size();
     std::size_t pos = 0;
     int words = 0;

@@ -75,25 +75,25 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
 
 bool BlankLastPage(int lines) {
   for (int i = kPageLines * ((lines - 1) / kPageLines) + 1; i < lines; ++i)
-    if (!TextStore.Lines[i].empty()) return false;
-  return TextStore.Lines[lines].view().find_first_not_of(' ') == std::string_view::npos;
+    if (!Doc.store.Lines[i].empty()) return false;
+  return Doc.store.Lines[lines].view().find_first_not_of(' ') == std::string_view::npos;
 }
 
 bool WriteTextFile(std::string_view path, std::string_view key) {
   // A first line that would not fit behind the name is refused, never cut.
-  if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
+  if (key.size() + Doc.store.Lines[1].size() > Str255::kMax) return false;
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
-  int lines = std::max(TextStore.LineCount, 1);
+  int lines = std::max(Doc.store.LineCount, 1);
   for (int i = 1; i <= lines; ++i) {
     Str255 text;
     if (i == 1) text = key;
-    text += TextStore.Lines[i];
+    text += Doc.store.Lines[i];
     // A text that ends on a page's last line, or on a page of empty lines
     // (blanks at most on the last), says so with a blank: the reader
     // otherwise takes empty lines there for the ones that fill a page, or
     // such a page for none.
-    if (i == lines && TextStore.TextLines == lines && (lines % kPageLines == 0 || BlankLastPage(lines))) text += ' ';
+    if (i == lines && Doc.store.TextLines == lines && (lines % kPageLines == 0 || BlankLastPage(lines))) text += ' ';
     if (FileWriteLine(f, EncodeTextLine(text, key).view()) != kDosOk) {
       FileAbandon(f);
       return false;

@@ -47,9 +47,9 @@ void StartUp() {
   ResetProgramState();
   WorkDir = "";
   PrinterOpen();
-  ClearRecordTable();
+  Doc.records.Clear();
   MouseStartup();
-  TextStore.LineCount = 0;
+  Doc.store.LineCount = 0;
   FullWindow();
   ClearWindow();
   IntroAnimation();
@@ -304,8 +304,8 @@ void RunLacunier() {
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
     Doc.rules.initialDisplay = true;
     RulesAttached = false;
-    TextStore.LineCount = 0;
-    ClearRecordTable();
+    Doc.store.LineCount = 0;
+    Doc.records.Clear();
     if (!ResolveName(name) || !PlaceDocument(name) || !LoadDocument()) continue;
     Doc.open = true;
     EditPass();

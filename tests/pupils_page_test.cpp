@@ -71,7 +71,7 @@ class PupilsPageTest : public ::testing::Test {
     docfiles::ResetDocumentState();
     ParseRulesCode(Doc.rules);
   }
-  void Lines(int count) { TextStore.LineCount = count; }
+  void Lines(int count) { Doc.store.LineCount = count; }
 };
 
 TEST_F(PupilsPageTest, LaysTheTextOutAsTheExerciseSheet) {
@@ -230,7 +230,7 @@ class PageCommandTest : public docfiles::DriveTest {
     docfiles::ResetDocumentState();
     SetLine(1, "Le chat, le chien.", marked);
     SetLine(2, "Le renard et le corbeau.");
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
     Doc.textName = "FABLE.LXO";
     RulesAttached = code != nullptr;
@@ -446,7 +446,7 @@ TEST_F(PageCommandTest, AnExerciseWithNoGapOrNoTextIsRefused) {
     SetDriveRoot(folder_.path());
     docfiles::ResetDocumentState();
     SetLine(1, "Le chat, le chien.", marked);
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("TOUT.LXO", "TOUT.LXO"));
     Doc.textName = "TOUT.LXO";
     ASSERT_TRUE(WriteExerciseFile("TOUT.LXX"));
