@@ -10,6 +10,10 @@
 
 namespace {
 
+// The page being loaded; zero from the start, so that its memory is touched
+// only as far as a page uses it.
+constinit PageGridRecord Grid;
+
 // The store keeps the lines the file holds, empty paragraphs at its end
 // included, and leaves out those that only fill its last page. A file that
 // ends on a page's last line, or on a page of blank lines, marks its last
@@ -47,7 +51,7 @@ LoadResult ReadDocumentPages() {
   int page = 1;
   Doc.lastPage = 0;
   do {
-    ClearPageGrid();
+    Grid.Clear();
     if (!Doc.isNewText) {
       OpenResult opened = OpenDocumentFile(page == 1);
       if (opened.records) result.records = opened.records;
@@ -56,15 +60,15 @@ LoadResult ReadDocumentPages() {
         return result;
       }
       Doc.textName = Doc.openName;
-      const ReadError read = ReadPage(page);
+      const ReadError read = ReadPage(Grid, page);
       CloseDocumentFile();
       if (read != ReadError::None) {
         result.failure = {read, Doc.openName};
         return result;
       }
-      ApplyMarkRecords(page);
+      ApplyMarkRecords(Grid, page);
     }
-    BuildPageLines(page);
+    BuildPageLines(Grid, page);
     ++page;
     Doc.store.LineCount += kPageLines;
   } while (page <= Doc.lastPage);
@@ -74,7 +78,6 @@ LoadResult ReadDocumentPages() {
 
 void ClearDocument() {
   Doc = DocumentState();
-  ClearPageGrid();
   rulesCode.clear();
   RulesLoaded = false;
   RulesAttached = false;

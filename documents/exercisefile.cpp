@@ -123,12 +123,12 @@ ReadError ReadRecords() {
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.
-void SelectWord(int l, int w) {
+void SelectWord(PageGridRecord& grid, int l, int w) {
   int words = 0;
-  for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
-    if (PageGrid.Tokens[l][t].separator) continue;
+  for (int t = 1; t <= grid.TokenCount[l]; ++t) {
+    if (grid.Tokens[l][t].separator) continue;
     if (++words == w) {
-      PageGrid.Tokens[l][t].selected = true;
+      grid.Tokens[l][t].selected = true;
       return;
     }
   }
@@ -190,7 +190,7 @@ OpenResult OpenDocumentFile(bool first) {
   return result;
 }
 
-void ApplyMarkRecords(int page) {
+void ApplyMarkRecords(PageGridRecord& grid, int page) {
   if (Doc.records.RecordCount == 0 || Doc.records.Records[1].empty()) return;
   for (int r = 1; r <= Doc.records.RecordCount; ++r) {
     const Str<kRecordChars>& record = Doc.records.Records[r];
@@ -205,11 +205,11 @@ void ApplyMarkRecords(int page) {
         rest.remove_prefix(end + 1);
       }
       auto [p, l, w] = numbers;
-      if (p == page && l >= 1 && l <= kPageLines && w >= 1) SelectWord(l, w);
+      if (p == page && l >= 1 && l <= kPageLines && w >= 1) SelectWord(grid, l, w);
     } else {
       for (int l = 1; l <= kPageLines; ++l)
-        for (int t = 1; t <= PageGrid.TokenCount[l]; ++t)
-          if (PageGrid.Tokens[l][t].text == record.view()) PageGrid.Tokens[l][t].selected = true;
+        for (int t = 1; t <= grid.TokenCount[l]; ++t)
+          if (grid.Tokens[l][t].text == record.view()) grid.Tokens[l][t].selected = true;
     }
   }
 }

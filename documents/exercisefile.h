@@ -33,7 +33,7 @@ struct OpenResult {
 OpenResult OpenDocumentFile(bool first);
 
 // Selects in the page grid the words the records name for this page.
-void ApplyMarkRecords(int page);
+void ApplyMarkRecords(PageGridRecord& grid, int page);
 
 // Writes the header (Doc.textName, the text's name without folder, and the
 // rules code when the document carries rules) and one record per marked

@@ -155,7 +155,7 @@ static ReadError SkipTextLine() {
   return FileReadLine(DocumentFile, raw, 255) == kDosOk ? ReadError::None : ReadError::Unreadable;
 }
 
-ReadError ReadPage(int page) {
+ReadError ReadPage(PageGridRecord& grid, int page) {
   Str255 line;
   ReadError failed = ReadError::None;
   for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
@@ -170,11 +170,11 @@ ReadError ReadPage(int page) {
       NextToken(line, token);
       if (count == kPageTokens) continue;
       ++count;
-      PageGrid.Tokens[l][count].text = token;
-      PageGrid.Tokens[l][count].separator = IsSeparatorOrBlank(token[0]);
-      PageGrid.Tokens[l][count].selected = false;
+      grid.Tokens[l][count].text = token;
+      grid.Tokens[l][count].separator = IsSeparatorOrBlank(token[0]);
+      grid.Tokens[l][count].selected = false;
     }
-    PageGrid.TokenCount[l] = count;
+    grid.TokenCount[l] = count;
   }
   if (failed != ReadError::None) return failed;
   Doc.lastPage = page;

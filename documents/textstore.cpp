@@ -10,7 +10,6 @@
 #include "editor/edittext.h"
 #include "rules/rulesrecord.h"
 
-PageGridRecord PageGrid;
 
 namespace {
 
@@ -23,12 +22,8 @@ std::array<char, kMaxLines + 1> lineEndings{};
 
 }  // namespace
 
-// Only the counts: a token is read only below its line's count and every
-// field of it is written when it is filled, so the grid's memory is touched
-// only as far as a page uses it.
-void ClearPageGrid() { PageGrid.TokenCount.fill(0); }
 
-void BuildPageLines(int page) {
+void BuildPageLines(const PageGridRecord& grid, int page) {
   if (page < 1 || page > kMaxPages) return;
   for (int L = 1; L <= kPageLines; ++L) {
     int n = kPageLines * (page - 1) + L;
@@ -36,8 +31,8 @@ void BuildPageLines(int page) {
     LineText& marks = Doc.store.Marks[n];
     line.clear();
     marks.clear();
-    for (int j = 1; j <= std::min(PageGrid.TokenCount[L], kPageTokens); ++j) {
-      const PageToken& token = PageGrid.Tokens[L][j];
+    for (int j = 1; j <= std::min(grid.TokenCount[L], kPageTokens); ++j) {
+      const PageToken& token = grid.Tokens[L][j];
       line += token.text;
       const char flag = token.selected ? Marked : Unmarked;
       for (char c : token.text.view()) marks += IsWordLetter(c) ? flag : Marked;

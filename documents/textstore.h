@@ -28,12 +28,13 @@ struct PageToken {
 struct PageGridRecord {
   std::array<int, kPageLines + 1> TokenCount{};                                // [1..15]
   std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..255]
+  // Only the counts: a token is read only below its line's count and every
+  // field of it is written when it is filled, so the grid's memory is touched
+  // only as far as a page uses it.
+  void Clear() { TokenCount.fill(0); }
 };
-extern PageGridRecord PageGrid;
-
-void ClearPageGrid();
 // Writes lines 15 * (page - 1) + 1 .. 15 * page from the page grid.
-void BuildPageLines(int page);
+void BuildPageLines(const PageGridRecord& grid, int page);
 
 // The position just after the first word of a line, leading blanks included
 // (0 for an empty line).

@@ -15,6 +15,9 @@ using docfiles::SetLine;
 
 namespace {
 
+// A page grid of the tests' own, zero from the start like the loader's.
+constinit PageGridRecord Grid;
+
 TEST(Scramble, WorkedExampleOfAThreeCharacterKey) {
   const std::string key = "ABC";  // 65 66 67
   Str255 s = Scramble("abc", key);
@@ -395,10 +398,10 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
   docfiles::Loaded doc = Load();
   ASSERT_TRUE(doc.ok);
   Run([&] {
-    ClearPageGrid();
+    Grid.Clear();
     Doc.openName = "PAGES.LXO";
     ASSERT_FALSE(OpenDocumentFile(true).failure);
-    ASSERT_EQ(ReadPage(1), ReadError::None);
+    ASSERT_EQ(ReadPage(Grid, 1), ReadError::None);
     CloseDocumentFile();
     docfiles::ResetDocumentState();
     Doc.openName = "PAGES.LXO";
@@ -408,15 +411,15 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
     const Bound& b = bounds[i];
     const int l = static_cast<int>(i) + 1;
     EXPECT_EQ(doc.lines[i], b.line) << b.what;
-    EXPECT_EQ(PageGrid.TokenCount[l], b.tokens) << b.what;
+    EXPECT_EQ(Grid.TokenCount[l], b.tokens) << b.what;
     EXPECT_EQ(Doc.store.Lines[l].view(), b.line) << b.what;
     EXPECT_EQ(Doc.store.Marks[l].size(), b.line.size()) << b.what;
   }
   // The flags follow the first character of each token.
-  EXPECT_FALSE(PageGrid.Tokens[5][255].separator);
-  EXPECT_TRUE(PageGrid.Tokens[5][254].separator);
-  EXPECT_TRUE(PageGrid.Tokens[9][1].separator);
-  EXPECT_EQ(PageGrid.TokenCount[10], 0);
+  EXPECT_FALSE(Grid.Tokens[5][255].separator);
+  EXPECT_TRUE(Grid.Tokens[5][254].separator);
+  EXPECT_TRUE(Grid.Tokens[9][1].separator);
+  EXPECT_EQ(Grid.TokenCount[10], 0);
 }
 
 TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
@@ -424,17 +427,17 @@ TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
   Run([] {
     Doc.openName = "PAGES.LXO";
     ASSERT_FALSE(OpenDocumentFile(true).failure);
-    ASSERT_EQ(ReadPage(3), ReadError::None);
+    ASSERT_EQ(ReadPage(Grid, 3), ReadError::None);
     CloseDocumentFile();
     EXPECT_EQ(Doc.lastPage, 3);
-    EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
-    EXPECT_EQ(PageGrid.TokenCount[2], 0);
-    ClearPageGrid();
+    EXPECT_EQ(Grid.Tokens[1][1].text, "p3l1");
+    EXPECT_EQ(Grid.TokenCount[2], 0);
+    Grid.Clear();
     ASSERT_FALSE(OpenDocumentFile(false).failure);
-    ASSERT_EQ(ReadPage(5), ReadError::None);  // beyond the file: an empty last page
+    ASSERT_EQ(ReadPage(Grid, 5), ReadError::None);  // beyond the file: an empty last page
     CloseDocumentFile();
     EXPECT_EQ(Doc.lastPage, 5);
-    EXPECT_EQ(PageGrid.TokenCount[1], 0);
+    EXPECT_EQ(Grid.TokenCount[1], 0);
   });
 }
 

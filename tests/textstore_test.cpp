@@ -11,6 +11,9 @@
 
 namespace {
 
+// A page grid of the tests' own, zero from the start like the loader's.
+constinit PageGridRecord Grid;
+
 const std::string HB(1, kHardBreak);
 const std::string PB(1, kPageBreak);
 
@@ -201,9 +204,9 @@ TEST(Splitting, MarksComeBackWithTheirCharacters) {
 }
 
 TEST(PageGrid, BuildPageLinesMarksSeparatorsAndSelectedWords) {
-  ClearPageGrid();
+  Grid.Clear();
   auto add = [](int line, std::string_view text, bool separator, bool selected) {
-    PageToken& t = PageGrid.Tokens[line][++PageGrid.TokenCount[line]];
+    PageToken& t = Grid.Tokens[line][++Grid.TokenCount[line]];
     t.text = text;
     t.separator = separator;
     t.selected = selected;
@@ -214,7 +217,7 @@ TEST(PageGrid, BuildPageLinesMarksSeparatorsAndSelectedWords) {
   add(1, ", ", true, false);
   add(3, std::string(300, 'z'), false, false);  // a token is cut to the line's 255
   for (int j = 0; j < 11; ++j) add(4, std::string(25, 'y'), false, true);  // 275 cut to 255
-  BuildPageLines(2);
+  BuildPageLines(Grid, 2);
   EXPECT_EQ(Doc.store.Lines[16].view(), "Le chat, ");
   EXPECT_EQ(Doc.store.Marks[16].view(), "\x01\x01\x02\x02\x02\x02\x02\x02\x02");
   EXPECT_TRUE(Doc.store.Lines[17].empty());
