@@ -32,7 +32,7 @@ struct ScratchDrive {
 
 // 150 lines of twelve words; the first 800 words of the document are marked.
 void FillFullDocument() {
-  TextStore = TextStoreRecord();
+  Doc.store = TextStoreRecord();
   int marked = 0;
   for (int i = 1; i <= kMaxLines; ++i) {
     std::string text, marks;
@@ -43,10 +43,10 @@ void FillFullDocument() {
       text += word + (w == 11 ? "." : " ");
       marks += std::string(word.size(), mark) + std::string(1, Marked);
     }
-    TextStore.Lines[i] = text;
-    TextStore.Marks[i] = marks;
+    Doc.store.Lines[i] = text;
+    Doc.store.Marks[i] = marks;
   }
-  TextStore.LineCount = kMaxLines;
+  Doc.store.LineCount = kMaxLines;
   Doc.textName = "FABLE.LXO";
   rulesCode = "2111451";
   RulesAttached = true;
@@ -60,10 +60,10 @@ void SaveDocument() {
 // The main loop's loading: every page read from the start of the file, its
 // marks applied, its lines built into the store.
 void LoadDocument() {
-  ClearRecordTable();
+  Doc.records.Clear();
   Doc.openName = "FABLE.LXX";
   Doc.isNewText = false;
-  TextStore = TextStoreRecord();
+  Doc.store = TextStoreRecord();
   ReadDocumentPages();
 }
 
@@ -78,16 +78,16 @@ void BM_LoadTenPagesWith800Marks(benchmark::State& state) {
   ScratchDrive drive;
   FillFullDocument();
   SaveDocument();
-  const TextStoreRecord saved = TextStore;
+  const TextStoreRecord saved = Doc.store;
   for (auto _ : state) {
     LoadDocument();
     benchmark::ClobberMemory();
   }
   // What was loaded is what was saved, every mark included.
-  bool whole = TextStore.LineCount == kMaxLines;
+  bool whole = Doc.store.LineCount == kMaxLines;
   int marked = 0;
   for (int i = 1; i <= kMaxLines; ++i) {
-    std::string_view line = TextStore.Lines[i].view(), marks = TextStore.Marks[i].view();
+    std::string_view line = Doc.store.Lines[i].view(), marks = Doc.store.Marks[i].view();
     whole = whole && line == saved.Lines[i].view() && marks == saved.Marks[i].view();
     for (std::size_t j = 0; j < line.size(); ++j)
       marked += line[j] != ' ' && (j == 0 || line[j - 1] == ' ') && marks[j] == Marked ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "console/backend.h"
 #include "console/mouse.h"
 #include "console/scripted/scripted.h"
+#include "documents/document.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
@@ -59,7 +60,7 @@ void BM_FlattenAndSplitFullStore(benchmark::State& state) {
     SplitEditBuffer();
     benchmark::ClobberMemory();
   }
-  if (TextStore.LineCount != kMaxLines - 1) state.SkipWithError("the store did not come back whole");
+  if (Doc.store.LineCount != kMaxLines - 1) state.SkipWithError("the store did not come back whole");
 }
 
 // One keystroke through the real EditText: the key read, carried out and
@@ -207,8 +208,8 @@ void BM_Typing6000Characters(benchmark::State& state) {
   for (auto _ : state) {
     RunScripted(s, [] {
       MouseStartup();
-      TextStore = TextStoreRecord{};
-      TextStore.LineCount = kPageLines;
+      Doc.store = TextStoreRecord{};
+      Doc.store.LineCount = kPageLines;
       bool textChanged = false, marksChanged = false;
       EditorServices none;
     EditTextStore(textChanged, marksChanged, none);

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "console/dos.h"
+#include "documents/document.h"
 #include "documents/textfile.h"
 #include "tenpages.h"
 
@@ -785,13 +786,13 @@ std::string PrepareFolder() {
   for (int i = 1; i <= kMaxLines; ++i) {
     const int row = (i - 1) % kPageLines + 1;
     if (row >= (i > 2 * kPageLines && i <= 3 * kPageLines ? kPageThreeRows : kPageRows) + 1) {
-      TextStore.Lines[i] = "";
-      TextStore.Marks[i] = "";
+      Doc.store.Lines[i] = "";
+      Doc.store.Marks[i] = "";
     }
   }
   if (!WriteTextFile("FABLE.LXO", "FABLE.LXO")) return {};
   std::ofstream txt(dir + "/fable.txt");
-  for (int i = 1; i <= kMaxLines; ++i) txt << std::string(TextStore.Lines[i].view()) << '\n';
+  for (int i = 1; i <= kMaxLines; ++i) txt << std::string(Doc.store.Lines[i].view()) << '\n';
   return txt ? dir : std::string();
 }
 

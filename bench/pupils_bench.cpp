@@ -7,6 +7,7 @@
 #include <string>
 
 #include "documents/textstore.h"
+#include "documents/document.h"
 #include "pupils/pagewriter.h"
 #include "rules/rulesrecord.h"
 #include "tenpages.h"
@@ -14,7 +15,7 @@
 namespace {
 
 void FillShortWords() {
-  TextStore = TextStoreRecord{};
+  Doc.store = TextStoreRecord{};
   static const char* words[] = {"a", "le", "un", "et", "si", "ou", "y", "il"};
   for (int i = 1; i <= kMaxLines; ++i) {
     std::string line;
@@ -22,16 +23,16 @@ void FillShortWords() {
       if (!line.empty()) line += w % 5 == 0 ? ", " : " ";
       line += words[(i + w) % 8];
     }
-    TextStore.Lines[i] = line;
-    TextStore.Marks[i] = std::string(line.size(), Unmarked);
+    Doc.store.Lines[i] = line;
+    Doc.store.Marks[i] = std::string(line.size(), Unmarked);
   }
-  TextStore.LineCount = kMaxLines;
+  Doc.store.LineCount = kMaxLines;
 }
 
 void WritePage(benchmark::State& state, void (*fill)()) {
   fill();
   rulesCode = "2111451";
-  ParseRulesCode();
+  ParseRulesCode(Doc.rules);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string page = BuildPupilsPage("FABLE.LXX (FABLE.LXO)");

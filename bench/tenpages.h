@@ -8,6 +8,7 @@
 #include <string>
 
 #include "documents/textstore.h"
+#include "documents/document.h"
 
 inline std::string TenPagesLine(int i) {
   static const char* words[] = {"le", "petit", "chaperon", "rouge", "marchait", "dans", "la",
@@ -25,13 +26,13 @@ inline std::string TenPagesLine(int i) {
 // The first `pages` pages of it. A document of ten full pages has no room
 // for a line more: the editor refuses any key that would add one.
 inline void FillPages(int pages) {
-  TextStore = TextStoreRecord{};
+  Doc.store = TextStoreRecord{};
   for (int i = 1; i <= pages * kPageLines; ++i) {
     std::string line = TenPagesLine(i);
-    TextStore.Lines[i] = line;
-    TextStore.Marks[i] = std::string(line.size(), (i % 3 == 0) ? Marked : Unmarked);
+    Doc.store.Lines[i] = line;
+    Doc.store.Marks[i] = std::string(line.size(), (i % 3 == 0) ? Marked : Unmarked);
   }
-  TextStore.LineCount = pages * kPageLines;
+  Doc.store.LineCount = pages * kPageLines;
 }
 
 inline void FillTenPages() { FillPages(kMaxPages); }

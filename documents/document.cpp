@@ -2,7 +2,12 @@
 
 #include "rules/rulesrecord.h"
 
-Document Doc;
+namespace {
+constinit TextStoreRecord Store;
+constinit MarkRecordTable Records;
+}  // namespace
+
+constinit Document Doc{Store, Records};
 
 bool DocumentDirty() { return Doc.textChanged || Doc.marksChanged || RulesAttached; }
 

@@ -1,12 +1,14 @@
-// The document the main loop is working on: its folder, its names and its
-// change flags. It lives for the whole run; a new document is a new record.
-// Its text is in the text store, its records in the record table, its rules
-// in the rules record.
+// The document the main loop is working on: its folder, its names, its
+// change flags, its rules, its text with its marks and its exercise file's
+// records. It lives for the whole run; a new document is a new record.
 #pragma once
 
 #include "console/bstring.h"
+#include "documents/storerecords.h"
+#include "rules/rulesrecord.h"
 
-struct Document {
+// Everything of a document but its text and records.
+struct DocumentState {
   // The folder of the document, a full path ending with a backslash: the
   // one it was opened from (its text's, for an exercise), or the one it was
   // last saved to when a folder was typed in the save dialog. Its text and
@@ -41,6 +43,24 @@ struct Document {
   int lastPage = 0;
   // In memory: loaded, and not yet left.
   bool open = false;
+  // Its exercise rules, as rulesCode reads.
+  RulesRecord rules;
+};
+
+struct Document : DocumentState {
+  constexpr Document(TextStoreRecord& s, MarkRecordTable& r) : store(s), records(r) {}
+  // A new document: the state is replaced, the store and the records are
+  // emptied in place.
+  Document& operator=(const DocumentState& fresh) {
+    DocumentState::operator=(fresh);
+    store.Clear();
+    records.Clear();
+    return *this;
+  }
+  // Records of their own, constant-initialized, so that their memory costs
+  // nothing until it is written.
+  TextStoreRecord& store;
+  MarkRecordTable& records;  // Records[1..RecordCount], of the exercise being loaded
 };
 extern Document Doc;
 

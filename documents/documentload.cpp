@@ -10,6 +10,10 @@
 
 namespace {
 
+// The page being loaded; zero from the start, so that its memory is touched
+// only as far as a page uses it.
+constinit PageGridRecord Grid;
+
 // The store keeps the lines the file holds, empty paragraphs at its end
 // included, and leaves out those that only fill its last page. A file that
 // ends on a page's last line, or on a page of blank lines, marks its last
@@ -17,27 +21,27 @@ namespace {
 // files of older writers fill their pages), the empty lines that end it
 // fill the page.
 void KeepTheFilesLines() {
-  int& n = TextStore.TextLines;
+  int& n = Doc.store.TextLines;
   if (Doc.isNewText) {
     n = 0;
     return;
   }
-  n = std::min(TextStore.LineCount, kPageLines * (Doc.lastPage - 1) + PageLinesInFile);
+  n = std::min(Doc.store.LineCount, kPageLines * (Doc.lastPage - 1) + PageLinesInFile);
   if (n <= 0) return;
-  LineText& last = TextStore.Lines[n];
+  LineText& last = Doc.store.Lines[n];
   if (n % kPageLines != 0) {
     if (!last.empty() && BlankLastPage(n)) {
       last.cut(last.size() - 1);
-      TextStore.Marks[n].cut(last.size());
+      Doc.store.Marks[n].cut(last.size());
     }
     return;
   }
   if (!last.empty() && last.back() == ' ') {
     last.cut(last.size() - 1);
-    TextStore.Marks[n].cut(last.size());
+    Doc.store.Marks[n].cut(last.size());
     return;
   }
-  while (n > 1 && TextStore.Lines[n].empty()) --n;
+  while (n > 1 && Doc.store.Lines[n].empty()) --n;
 }
 
 }  // namespace
@@ -47,7 +51,7 @@ LoadResult ReadDocumentPages() {
   int page = 1;
   Doc.lastPage = 0;
   do {
-    ClearPageGrid();
+    Grid.Clear();
     if (!Doc.isNewText) {
       OpenResult opened = OpenDocumentFile(page == 1);
       if (opened.records) result.records = opened.records;
@@ -56,28 +60,24 @@ LoadResult ReadDocumentPages() {
         return result;
       }
       Doc.textName = Doc.openName;
-      const ReadError read = ReadPage(page);
+      const ReadError read = ReadPage(Grid, page);
       CloseDocumentFile();
       if (read != ReadError::None) {
         result.failure = {read, Doc.openName};
         return result;
       }
-      ApplyMarkRecords(page);
+      ApplyMarkRecords(Grid, page);
     }
-    BuildPageLines(page);
+    BuildPageLines(Grid, page);
     ++page;
-    TextStore.LineCount += kPageLines;
+    Doc.store.LineCount += kPageLines;
   } while (page <= Doc.lastPage);
   KeepTheFilesLines();
   return result;
 }
 
 void ClearDocument() {
-  Doc = Document();
-  ClearTextStore();
-  ClearPageGrid();
-  ClearRecordTable();
-  ExerciseRules = RulesRecord();
+  Doc = DocumentState();
   rulesCode.clear();
   RulesLoaded = false;
   RulesAttached = false;

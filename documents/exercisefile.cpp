@@ -11,7 +11,6 @@
 #include "files/workdir.h"
 #include "rules/rulesrecord.h"
 
-MarkRecordTable RecordTable;
 
 namespace {
 
@@ -103,9 +102,9 @@ ReadProblem OpenNamedText(std::string_view header) {
 // The records of an exercise with LF line ends, which came with its header
 // in one line: one per LF, cut as the record reader cuts them.
 void AddLfRecords(std::string_view rest) {
-  while (!rest.empty() && RecordTable.RecordCount < kMaxRecords) {
+  while (!rest.empty() && Doc.records.RecordCount < kMaxRecords) {
     std::size_t lf = rest.find('\n');
-    RecordTable.Records[++RecordTable.RecordCount] = rest.substr(0, lf);
+    Doc.records.Records[++Doc.records.RecordCount] = rest.substr(0, lf);
     if (lf == std::string_view::npos) break;
     rest.remove_prefix(lf + 1);
   }
@@ -116,31 +115,26 @@ void AddLfRecords(std::string_view rest) {
 ReadError ReadRecords() {
   std::string record;
   ReadError failed = ReadError::None;
-  while (RecordTable.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
+  while (Doc.records.RecordCount < kMaxRecords && DocumentLinesLeft(failed)) {
     if (FileReadLine(DocumentFile, record, kRecordChars) != kDosOk) return ReadError::Unreadable;
-    RecordTable.Records[++RecordTable.RecordCount] = record;
+    Doc.records.Records[++Doc.records.RecordCount] = record;
   }
   return failed;
 }
 
 // Selects word w (from 1) of page line l, when the line has that many words.
-void SelectWord(int l, int w) {
+void SelectWord(PageGridRecord& grid, int l, int w) {
   int words = 0;
-  for (int t = 1; t <= PageGrid.TokenCount[l]; ++t) {
-    if (PageGrid.Tokens[l][t].separator) continue;
+  for (int t = 1; t <= grid.TokenCount[l]; ++t) {
+    if (grid.Tokens[l][t].separator) continue;
     if (++words == w) {
-      PageGrid.Tokens[l][t].selected = true;
+      grid.Tokens[l][t].selected = true;
       return;
     }
   }
 }
 
 }  // namespace
-
-void ClearRecordTable() {
-  for (auto& r : RecordTable.Records) r.clear();
-  RecordTable.RecordCount = 0;
-}
 
 Str<kRecordChars> FormatMarkRecord(int page, int line, int word) {
   Str<kRecordChars> r;
@@ -196,10 +190,10 @@ OpenResult OpenDocumentFile(bool first) {
   return result;
 }
 
-void ApplyMarkRecords(int page) {
-  if (RecordTable.RecordCount == 0 || RecordTable.Records[1].empty()) return;
-  for (int r = 1; r <= RecordTable.RecordCount; ++r) {
-    const Str<kRecordChars>& record = RecordTable.Records[r];
+void ApplyMarkRecords(PageGridRecord& grid, int page) {
+  if (Doc.records.RecordCount == 0 || Doc.records.Records[1].empty()) return;
+  for (int r = 1; r <= Doc.records.RecordCount; ++r) {
+    const Str<kRecordChars>& record = Doc.records.Records[r];
     if (record.starts_with(std::string_view(&kPound, 1))) {
       // "£p£l£w": p up to the second pound sign, l up to the third, w the rest.
       std::string_view rest = record.substr(1);
@@ -211,11 +205,11 @@ void ApplyMarkRecords(int page) {
         rest.remove_prefix(end + 1);
       }
       auto [p, l, w] = numbers;
-      if (p == page && l >= 1 && l <= kPageLines && w >= 1) SelectWord(l, w);
+      if (p == page && l >= 1 && l <= kPageLines && w >= 1) SelectWord(grid, l, w);
     } else {
       for (int l = 1; l <= kPageLines; ++l)
-        for (int t = 1; t <= PageGrid.TokenCount[l]; ++t)
-          if (PageGrid.Tokens[l][t].text == record.view()) PageGrid.Tokens[l][t].selected = true;
+        for (int t = 1; t <= grid.TokenCount[l]; ++t)
+          if (grid.Tokens[l][t].text == record.view()) grid.Tokens[l][t].selected = true;
     }
   }
 }
@@ -230,9 +224,9 @@ bool WriteExerciseFile(std::string_view path, std::string_view textFolder) {
     header += rulesCode;
   }
   bool written = FileWriteLine(f, header.view()) == kDosOk;
-  for (int i = 1; written && i <= TextStore.LineCount; ++i) {
-    const auto& text = TextStore.Lines[i];
-    const auto& marks = TextStore.Marks[i];
+  for (int i = 1; written && i <= Doc.store.LineCount; ++i) {
+    const auto& text = Doc.store.Lines[i];
+    const auto& marks = Doc.store.Marks[i];
     std::size_t n = text.size();
     std::size_t pos = 0;
     int words = 0;

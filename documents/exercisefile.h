@@ -8,19 +8,10 @@
 
 #include "console/bstring.h"
 #include "documents/readerror.h"
-#include "documents/textstore.h"  // kMaxRecords
+#include "documents/textstore.h"
 
 constexpr int kHeaderChars = 20;
-constexpr int kRecordChars = 25;
 constexpr char kPound = '\x9C';  // £ in code page 437
-
-// The records of the exercise being loaded, Records[1..RecordCount].
-struct MarkRecordTable {
-  Str<kRecordChars> Records[kMaxRecords + 1];
-  int RecordCount = 0;
-};
-extern MarkRecordTable RecordTable;
-void ClearRecordTable();
 
 // "£page£line£word".
 Str<kRecordChars> FormatMarkRecord(int page, int line, int word);
@@ -42,7 +33,7 @@ struct OpenResult {
 OpenResult OpenDocumentFile(bool first);
 
 // Selects in the page grid the words the records name for this page.
-void ApplyMarkRecords(int page);
+void ApplyMarkRecords(PageGridRecord& grid, int page);
 
 // Writes the header (Doc.textName, the text's name without folder, and the
 // rules code when the document carries rules) and one record per marked

@@ -75,28 +75,28 @@ Str255 EncodeTextLine(std::string_view text, std::string_view key) {
 
 bool BlankLastPage(int lines) {
   for (int i = kPageLines * ((lines - 1) / kPageLines) + 1; i < lines; ++i)
-    if (!TextStore.Lines[i].empty()) return false;
-  return TextStore.Lines[lines].view().find_first_not_of(' ') == std::string_view::npos;
+    if (!Doc.store.Lines[i].empty()) return false;
+  return Doc.store.Lines[lines].view().find_first_not_of(' ') == std::string_view::npos;
 }
 
 bool WriteTextFile(std::string_view path, std::string_view key) {
   // A first line that would not fit behind the name is refused, never cut.
-  if (key.size() + TextStore.Lines[1].size() > Str255::kMax) return false;
+  if (key.size() + Doc.store.Lines[1].size() > Str255::kMax) return false;
   TextFile f;
   if (FileCreate(f, path) != kDosOk) return false;
   // Only the text's own lines: the empty lines that fill its last page
   // would read back as text when one of them ends a paragraph after a wrap.
-  int lines = std::max(TextStore.LineCount, 1);
-  if (TextStore.TextLines > 0) lines = std::min(lines, TextStore.TextLines);
+  int lines = std::max(Doc.store.LineCount, 1);
+  if (Doc.store.TextLines > 0) lines = std::min(lines, Doc.store.TextLines);
   for (int i = 1; i <= lines; ++i) {
     Str255 text;
     if (i == 1) text = key;
-    text += TextStore.Lines[i];
+    text += Doc.store.Lines[i];
     // A text that ends on a page's last line, or on a page of empty lines
     // (blanks at most on the last), says so with a blank: the reader
     // otherwise takes empty lines there for the ones that fill a page, or
     // such a page for none.
-    if (i == lines && TextStore.TextLines == lines && (lines % kPageLines == 0 || BlankLastPage(lines))) text += ' ';
+    if (i == lines && Doc.store.TextLines == lines && (lines % kPageLines == 0 || BlankLastPage(lines))) text += ' ';
     if (FileWriteLine(f, EncodeTextLine(text, key).view()) != kDosOk) {
       FileAbandon(f);
       return false;
@@ -158,7 +158,7 @@ static ReadError SkipTextLine() {
   return FileReadLine(DocumentFile, raw, 255) == kDosOk ? ReadError::None : ReadError::Unreadable;
 }
 
-ReadError ReadPage(int page) {
+ReadError ReadPage(PageGridRecord& grid, int page) {
   Str255 line;
   ReadError failed = ReadError::None;
   for (int skipped = 0; skipped < kPageLines * (page - 1) && DocumentLinesLeft(failed); ++skipped)
@@ -173,11 +173,11 @@ ReadError ReadPage(int page) {
       NextToken(line, token);
       if (count == kPageTokens) continue;
       ++count;
-      PageGrid.Tokens[l][count].text = token;
-      PageGrid.Tokens[l][count].separator = IsSeparatorOrBlank(token[0]);
-      PageGrid.Tokens[l][count].selected = false;
+      grid.Tokens[l][count].text = token;
+      grid.Tokens[l][count].separator = IsSeparatorOrBlank(token[0]);
+      grid.Tokens[l][count].selected = false;
     }
-    PageGrid.TokenCount[l] = count;
+    grid.TokenCount[l] = count;
   }
   if (failed != ReadError::None) return failed;
   Doc.lastPage = page;

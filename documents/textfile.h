@@ -49,7 +49,8 @@ void NextToken(Str255& line, Str255& token);
 // With DocumentFile open at its start and the grid empty, fills the grid with
 // page `page` (1..10) and sets Doc.lastPage. An error means the document is to
 // be abandoned.
-ReadError ReadPage(int page);
+struct PageGridRecord;
+ReadError ReadPage(PageGridRecord& grid, int page);
 // How many of the lines of the page last read the file holds (15 when it
 // goes on past the page).
 extern int PageLinesInFile;

@@ -10,8 +10,6 @@
 #include "editor/edittext.h"
 #include "rules/rulesrecord.h"
 
-TextStoreRecord TextStore;
-PageGridRecord PageGrid;
 
 namespace {
 
@@ -24,32 +22,17 @@ std::array<char, kMaxLines + 1> lineEndings{};
 
 }  // namespace
 
-// Only the counts: a token is read only below its line's count and every
-// field of it is written when it is filled, so the grid's memory is touched
-// only as far as a page uses it.
-void ClearPageGrid() { PageGrid.TokenCount.fill(0); }
 
-void ClearTextStore() {
-  // Assigning a fresh record would write all of it (and build it on the
-  // stack first); the lines of a store that never held them stay untouched.
-  for (int i = 0; i <= kMaxLines; ++i) {
-    if (!TextStore.Lines[i].empty()) TextStore.Lines[i].clear();
-    if (!TextStore.Marks[i].empty()) TextStore.Marks[i].clear();
-  }
-  TextStore.LineCount = 0;
-  TextStore.TextLines = -1;
-}
-
-void BuildPageLines(int page) {
+void BuildPageLines(const PageGridRecord& grid, int page) {
   if (page < 1 || page > kMaxPages) return;
   for (int L = 1; L <= kPageLines; ++L) {
     int n = kPageLines * (page - 1) + L;
-    LineText& line = TextStore.Lines[n];
-    LineText& marks = TextStore.Marks[n];
+    LineText& line = Doc.store.Lines[n];
+    LineText& marks = Doc.store.Marks[n];
     line.clear();
     marks.clear();
-    for (int j = 1; j <= std::min(PageGrid.TokenCount[L], kPageTokens); ++j) {
-      const PageToken& token = PageGrid.Tokens[L][j];
+    for (int j = 1; j <= std::min(grid.TokenCount[L], kPageTokens); ++j) {
+      const PageToken& token = grid.Tokens[L][j];
       line += token.text;
       const char flag = token.selected ? Marked : Unmarked;
       for (char c : token.text.view()) marks += IsWordLetter(c) ? flag : Marked;
@@ -120,21 +103,21 @@ void FlattenTextStore() {
   // The edit buffer has room for a full store of 255-character lines, so
   // nothing here is ever cut.
   AppendToEditBuffer("", "", true);
-  int last = std::clamp(TextStore.LineCount, 0, kMaxLines);
-  if (TextStore.TextLines >= 0) {
-    last = std::min(last, TextStore.TextLines);
+  int last = std::clamp(Doc.store.LineCount, 0, kMaxLines);
+  if (Doc.store.TextLines >= 0) {
+    last = std::min(last, Doc.store.TextLines);
   } else {
-    while (last > 1 && TextStore.Lines[last].empty()) --last;
+    while (last > 1 && Doc.store.Lines[last].empty()) --last;
   }
   const std::string_view marked(&Marked, 1);
   for (int i = 1; i < last; ++i) {
-    const LineText& line = TextStore.Lines[i];
-    const LineJoin join = ReadLineJoin(line, TextStore.Lines[i + 1], i % kPageLines == 0);
+    const LineText& line = Doc.store.Lines[i];
+    const LineJoin join = ReadLineJoin(line, Doc.store.Lines[i + 1], i % kPageLines == 0);
     const std::size_t kept = line.size() - (join.endMark ? 1 : 0);
-    AppendToEditBuffer(line.view().substr(0, kept), TextStore.Marks[i].view().substr(0, kept), false);
+    AppendToEditBuffer(line.view().substr(0, kept), Doc.store.Marks[i].view().substr(0, kept), false);
     if (join.character != 0) AppendToEditBuffer(std::string_view(&join.character, 1), marked, false);
   }
-  if (last > 0) AppendToEditBuffer(TextStore.Lines[last], TextStore.Marks[last], false);
+  if (last > 0) AppendToEditBuffer(Doc.store.Lines[last], Doc.store.Marks[last], false);
 }
 
 namespace {
@@ -224,11 +207,11 @@ namespace {
 void MarkParagraphEnds(int lines) {
   for (int i = lines - 1; i >= 1; --i) {
     if (lineEndings[static_cast<std::size_t>(i)] != kHardBreak) continue;
-    LineText& line = TextStore.Lines[i];
-    const LineJoin join = ReadLineJoin(line, TextStore.Lines[i + 1], i % kPageLines == 0);
+    LineText& line = Doc.store.Lines[i];
+    const LineJoin join = ReadLineJoin(line, Doc.store.Lines[i + 1], i % kPageLines == 0);
     if ((join.character == kHardBreak && !join.endMark) || line.size() == LineText::kMax) continue;
     line += ' ';
-    TextStore.Marks[i] += Marked;
+    Doc.store.Marks[i] += Marked;
   }
 }
 
@@ -240,17 +223,17 @@ bool SplitAtWidth(int width, int firstWidth) {
   bool restart = true;
   for (;;) {
     if (i == kMaxLines) {
-      TextStore.LineCount = kMaxLines;
+      Doc.store.LineCount = kMaxLines;
       LineText rest, restMarks;
       return !NextBufferLine(rest, restMarks, width, false);
     }
     ++i;
-    LineText& line = TextStore.Lines[i];
-    LineText& marks = TextStore.Marks[i];
+    LineText& line = Doc.store.Lines[i];
+    LineText& marks = Doc.store.Marks[i];
     const bool more = NextBufferLine(line, marks, i == 1 ? firstWidth : width, restart);
     restart = false;
     if (!more) {
-      TextStore.LineCount = i - 1;
+      Doc.store.LineCount = i - 1;
       return true;
     }
     lineEndings[static_cast<std::size_t>(i)] = lastEnding;
@@ -259,8 +242,8 @@ bool SplitAtWidth(int width, int firstWidth) {
       marks.cut(line.size());
       while (i < kMaxLines && i % kPageLines != 0) {
         ++i;
-        TextStore.Lines[i].clear();
-        TextStore.Marks[i].clear();
+        Doc.store.Lines[i].clear();
+        Doc.store.Marks[i].clear();
         lineEndings[static_cast<std::size_t>(i)] = kPageBreak;
       }
     }
@@ -307,8 +290,8 @@ bool TextFileExists() {
 // Lines 1 .. count of the store, trailing empty lines left out: what the
 // text file holds of the document.
 int UsedLines() {
-  int n = std::clamp(TextStore.LineCount, 0, kMaxLines);
-  while (n > 0 && TextStore.Lines[n].empty()) --n;
+  int n = std::clamp(Doc.store.LineCount, 0, kMaxLines);
+  while (n > 0 && Doc.store.Lines[n].empty()) --n;
   return n;
 }
 
@@ -327,10 +310,10 @@ void SplitEditBuffer() {
   // after the last one that holds some are no pages of a file; empty lines
   // that end a page followed by such pages only fill it. Empty paragraphs
   // at the end stay, on a page of their own too.
-  int& n = TextStore.TextLines;
-  n = TextStore.LineCount;
+  int& n = Doc.store.TextLines;
+  n = Doc.store.LineCount;
   int lastWithText = n;
-  while (lastWithText > 0 && TextStore.Lines[lastWithText].empty()) --lastWithText;
+  while (lastWithText > 0 && Doc.store.Lines[lastWithText].empty()) --lastWithText;
   bool pageAfter = false;
   for (int i = lastWithText + 1; i <= n; ++i) pageAfter |= lineEndings[static_cast<std::size_t>(i)] == kPageBreak;
   const int lastPageLine = kPageLines * std::max(1, (lastWithText + kPageLines - 1) / kPageLines);
@@ -342,7 +325,7 @@ void SplitEditBuffer() {
   if (pageAfter && n > lastPageLine) n = std::max(lastWithText + (blankKept ? 1 : 0), 1);
   // Only the text's own lines are marked: a mark on a line after them would
   // make a page of text of it.
-  if (fits && TextStore.Lines[1].size() <= kLineWidth) MarkParagraphEnds(n);
+  if (fits && Doc.store.Lines[1].size() <= kLineWidth) MarkParagraphEnds(n);
 }
 
 void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& program) {
@@ -351,7 +334,7 @@ void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& progra
   // on the new lines, so both must be saved.
   static std::array<LineText, kMaxLines + 1> before;
   const int beforeCount = UsedLines();
-  std::copy_n(TextStore.Lines.begin(), beforeCount + 1, before.begin());
+  std::copy_n(Doc.store.Lines.begin(), beforeCount + 1, before.begin());
   FlattenTextStore();
   SetWindow(1, 1, kScreenColumns, kScreenRows);
   StoreServices services(program);
@@ -359,7 +342,7 @@ void EditTextStore(bool& textChanged, bool& marksChanged, EditorServices& progra
   SplitEditBuffer();
   const int afterCount = UsedLines();
   if (afterCount != beforeCount || !std::equal(before.begin() + 1, before.begin() + beforeCount + 1,
-                                               TextStore.Lines.begin() + 1))
+                                               Doc.store.Lines.begin() + 1))
     textChanged = true;
   // An exercise names its text: a new text that was only marked (or given
   // rules) is saved with it, or the exercise would name a file not there.

@@ -7,19 +7,11 @@
 #include <string_view>
 
 #include "console/bstring.h"
+#include "documents/storerecords.h"
 #include "editor/editbuffer.h"  // the mark values
 #include "editor/edittext.h"
 #include "editor/textchars.h"   // the separators
 
-constexpr int kMaxLines = 150;
-constexpr int kPageLines = 15;
-constexpr int kMaxPages = kMaxLines / kPageLines;
-// A line of the store holds any line a text file can hold (255 bytes), so
-// a loaded line reaches the editor whole, to be cut again at its width.
-constexpr int kLineLength = 255;
-constexpr int kLineWidth = 70;  // lines that come back from the editor
-// The name written in front of the first line of a text file: an 8.3 name.
-constexpr int kLongestFileName = 12;
 // The page grid holds any line the store can hold, token for token (a line
 // of one-letter words has as many tokens as characters): with fewer (the 35
 // tokens of 25 characters older readers kept) a line lost its end on
@@ -27,21 +19,6 @@ constexpr int kLongestFileName = 12;
 // filled only as far as a page uses it: its size costs no memory.
 constexpr int kPageTokens = kLineLength;
 constexpr int kTokenLength = kLineLength;
-
-using LineText = Str<kLineLength>;
-
-// Arrays are indexed from 1, as lines and pages are counted; entry 0 is
-// unused. Line i is line (i - 1) mod 15 + 1 of page (i - 1) div 15 + 1.
-struct TextStoreRecord {
-  std::array<LineText, kMaxLines + 1> Lines;
-  std::array<LineText, kMaxLines + 1> Marks;  // one Unmarked/Marked byte per character
-  int LineCount = 0;
-  // Lines 1 .. TextLines are the text, empty paragraphs at its end included;
-  // the lines after them only fill its last page. -1 when that is not known
-  // (empty lines at the end then fill the page).
-  int TextLines = -1;
-};
-extern TextStoreRecord TextStore;
 
 struct PageToken {
   Str<kTokenLength> text;
@@ -51,14 +28,13 @@ struct PageToken {
 struct PageGridRecord {
   std::array<int, kPageLines + 1> TokenCount{};                                // [1..15]
   std::array<std::array<PageToken, kPageTokens + 1>, kPageLines + 1> Tokens;  // [1..15][1..255]
+  // Only the counts: a token is read only below its line's count and every
+  // field of it is written when it is filled, so the grid's memory is touched
+  // only as far as a page uses it.
+  void Clear() { TokenCount.fill(0); }
 };
-extern PageGridRecord PageGrid;
-
-void ClearPageGrid();
-// Empties the text store, writing only the lines that hold something.
-void ClearTextStore();
 // Writes lines 15 * (page - 1) + 1 .. 15 * page from the page grid.
-void BuildPageLines(int page);
+void BuildPageLines(const PageGridRecord& grid, int page);
 
 // The position just after the first word of a line, leading blanks included
 // (0 for an empty line).
@@ -89,7 +65,6 @@ struct StoredSize {
   int records = 0;
 };
 StoredSize MeasureStoredText(std::string_view text, std::string_view marks);
-constexpr int kMaxRecords = 800;
 // start: the buffers become text and attributes; otherwise both are appended.
 void AppendToEditBuffer(std::string_view text, std::string_view attributes, bool start);
 // Cuts the next line of at most width characters off the edit buffer. At its

@@ -1,7 +1,6 @@
 #include "platforms/bilans.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -24,7 +23,10 @@ constexpr std::size_t kMaxResultBytes = 64 * 1024;
 
 bool WholeNumber(const JsonValue* v, int low, int high, int& out) {
   if (v == nullptr || v->kind != JsonValue::Kind::Number) return false;
-  if (v->number != std::floor(v->number) || v->number < low || v->number > high) return false;
+  // Range first, so that the cast is defined; a cast, not floor(), keeps the
+  // program off the maths library (a third of a megabyte resident).
+  if (!(v->number >= low && v->number <= high)) return false;
+  if (static_cast<double>(static_cast<int>(v->number)) != v->number) return false;
   out = static_cast<int>(v->number);
   return true;
 }

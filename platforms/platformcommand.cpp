@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "documents/document.h"
 #include "platforms/h5p.h"
 #include "platforms/lostrules.h"
 #include "platforms/moodle.h"
@@ -23,7 +24,7 @@ struct Format {
 
 void TellWhatIsLost(const Format& format, const SheetLayout& sheet) {
   std::string told = std::string("lacunier : ") + format.name + " ne reprend pas ces règles de l'exercice :\n";
-  for (const std::string& rule : RulesNotCarried(ExerciseRules)) told += "  - " + rule + "\n";
+  for (const std::string& rule : RulesNotCarried(Doc.rules)) told += "  - " + rule + "\n";
   if (!format.keepsPagesWithoutGap) {
     const int left = static_cast<int>(sheet.pages.size()) - H5pBlockCount(sheet);
     if (left > 0)

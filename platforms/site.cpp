@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/hostfile.h"
+#include "documents/document.h"
 #include "platforms/commandfolder.h"
 #include "platforms/sheethtml.h"
 #include "pupils/commandexercise.h"
@@ -199,7 +200,7 @@ int MakeClassSite(int count, const char* const* args) {
     files.insert(page.file);
     page.title = CommandExerciseName();
     page.exercise = name;
-    page.rules = RulesInWords(ExerciseRules);
+    page.rules = RulesInWords(Doc.rules);
     page.bytes = BuildPupilsPage(page.title);
     pages.push_back(std::move(page));
   }

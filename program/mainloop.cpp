@@ -47,9 +47,9 @@ void StartUp() {
   ResetProgramState();
   WorkDir = "";
   PrinterOpen();
-  ClearRecordTable();
+  Doc.records.Clear();
   MouseStartup();
-  TextStore.LineCount = 0;
+  Doc.store.LineCount = 0;
   FullWindow();
   ClearWindow();
   IntroAnimation();
@@ -193,7 +193,7 @@ void ResetProgramState() {
 
 bool LoadDocumentPages() { return TellLoad(ReadDocumentPages()); }
 
-void ShowDocumentRules() { ShowRules(ReadRulesSettingsAndTell); }
+void ShowDocumentRules() { ShowRules(Doc.rules, ReadRulesSettingsAndTell); }
 
 EditorServices& ProgramServices() {
   struct Services final : EditorServices {
@@ -302,10 +302,10 @@ void RunLacunier() {
     Doc.exerciseName = "";
     Str255 name;
     if (!OpenDialog("lx*", "Charger", "FICHIER", name)) StopProgram();
-    ExerciseRules.initialDisplay = true;
+    Doc.rules.initialDisplay = true;
     RulesAttached = false;
-    TextStore.LineCount = 0;
-    ClearRecordTable();
+    Doc.store.LineCount = 0;
+    Doc.records.Clear();
     if (!ResolveName(name) || !PlaceDocument(name) || !LoadDocument()) continue;
     Doc.open = true;
     EditPass();

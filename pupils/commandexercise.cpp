@@ -119,14 +119,14 @@ bool LoadCommandExercise(const std::string& exercise, std::string& folder) {
   }
   // Without LACUNEX.CFG the code stays empty: that has a meaning too.
   if (!RulesLoaded) ReadRulesSettings();
-  ParseRulesCode();
+  ParseRulesCode(Doc.rules);
   return true;
 }
 
 bool CommandExerciseHasGap() {
-  for (int i = 1; i <= TextStore.LineCount; ++i) {
-    const LineText& line = TextStore.Lines[i];
-    const LineText& marks = TextStore.Marks[i];
+  for (int i = 1; i <= Doc.store.LineCount; ++i) {
+    const LineText& line = Doc.store.Lines[i];
+    const LineText& marks = Doc.store.Marks[i];
     for (std::size_t k = 0; k < line.size(); ++k) {
       // A word is a gap by the mark of its first letter.
       if (!IsWordLetter(line[k]) || (k > 0 && IsWordLetter(line[k - 1]))) continue;

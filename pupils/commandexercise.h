@@ -8,7 +8,7 @@
 
 // Loads EXERCICE (a host path; its folder is drive C: for the readers, so the
 // text it names and LACUNEX.CFG are found beside it) into the document: the
-// text store, its marks and ExerciseRules. On failure prints the French
+// text store, its marks and its rules. On failure prints the French
 // complaint on stderr and returns false. `folder` gets the exercise's folder
 // as given ("" or ending with '/').
 bool LoadCommandExercise(const std::string& exercise, std::string& folder);

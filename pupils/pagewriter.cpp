@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "documents/document.h"
 #include "documents/textfile.h"
 #include "documents/textstore.h"
 #include "editor/editbuffer.h"
@@ -53,7 +54,7 @@ bool GivesAWayAGap(std::string_view title, const std::vector<std::string>& words
 // the page cuts words as the program does; each line as LayOutSheet gives it.
 std::string ExerciseJson(const SheetLayout& sheet) {
   std::string json = "{\"rules\":{\"symbolScreen\":";
-  const RulesRecord& r = ExerciseRules;
+  const RulesRecord& r = Doc.rules;
   auto flag = [](bool b) { return b ? "true" : "false"; };
   json += flag(r.symbolScreen);
   json += ",\"letterGroups\":";

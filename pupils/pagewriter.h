@@ -30,7 +30,7 @@ struct SheetLayout {
 // buffer and cut at the sheet's width.
 SheetLayout LayOutSheet();
 
-// The page for the document in the text store, its marks and ExerciseRules,
+// The page for the document in the text store, its marks and its rules,
 // titled `title` (code page 437; "Exercice à trous" instead when the title
 // would show a word to find). The text is laid out in the exercise
 // sheet's display lines; it travels scrambled, so that reading the page's

@@ -78,8 +78,8 @@ void WriteInitial(char c) {
   SetTextColour(8);
 }
 
-void AskChoice(const Choice& q, int row) {
-  bool& value = ExerciseRules.*q.field;
+void AskChoice(RulesRecord& r, const Choice& q, int row) {
+  bool& value = r.*q.field;
   auto showValue = [&] {
     GoTo(kAnswerColumn, row);
     WriteChar(value ? q.trueLetter : q.falseLetter);
@@ -132,9 +132,8 @@ std::string SecondsText(int seconds) {
   return std::to_string(seconds) + " seconde" + (seconds > 1 ? "s" : "");
 }
 
-void AskQuestions() {
-  RulesRecord& r = ExerciseRules;
-  for (int i = 0; i < 4; ++i) AskChoice(kChoices[i], i + 2);
+void AskQuestions(RulesRecord& r) {
+  for (int i = 0; i < 4; ++i) AskChoice(r, kChoices[i], i + 2);
   int row = 6;
   if (r.initialDisplay) {
     if (r.displayTens == 0) r.displayTens = 10;  // 10 stands for unlimited here
@@ -174,11 +173,11 @@ bool AskStartAgain(bool mouse) {
 
 }  // namespace
 
-void DefineRules(bool mouse) {
+void DefineRules(RulesRecord& rules, bool mouse) {
   do {
     DrawBox();
-    AskQuestions();
+    AskQuestions(rules);
   } while (AskStartAgain(mouse));
-  FormatRulesCode();
+  FormatRulesCode(rules);
   RulesAttached = true;
 }

@@ -2,7 +2,8 @@
 // each proposing the current value, then start again or confirm.
 #pragma once
 
-// Edits ExerciseRules in place; on confirmation rebuilds rulesCode and marks
+// Edits the rules in place; on confirmation rebuilds rulesCode and marks
 // the rules attached to the document. Opened only from the summary, whose
 // mouse reset tells whether the mouse is used.
-void DefineRules(bool mouse);
+struct RulesRecord;
+void DefineRules(RulesRecord& rules, bool mouse);

@@ -5,7 +5,6 @@
 
 #include "console/dos.h"
 
-RulesRecord ExerciseRules;
 Str<kRulesCodeChars> rulesCode;
 bool RulesLoaded = false;
 bool RulesAttached = false;
@@ -31,18 +30,17 @@ char Digit(int value) { return static_cast<char>('0' + std::clamp(value, 0, 9));
 
 }  // namespace
 
-void ParseRulesCode() {
-  ExerciseRules.symbolScreen = CodeChar(1) == '2';
-  ExerciseRules.letterGroups = CodeChar(2) == '1';
-  ExerciseRules.initialDisplay = CodeChar(3) == '1';
-  ExerciseRules.consultations = CodeDigit(4);
-  ExerciseRules.displayTens = CodeDigit(5);
-  ExerciseRules.consultSeconds = static_cast<int16_t>(CodeDigit(6) + 1);
-  ExerciseRules.placedWord = CodeChar(7) == '1';
+void ParseRulesCode(RulesRecord& rules) {
+  rules.symbolScreen = CodeChar(1) == '2';
+  rules.letterGroups = CodeChar(2) == '1';
+  rules.initialDisplay = CodeChar(3) == '1';
+  rules.consultations = CodeDigit(4);
+  rules.displayTens = CodeDigit(5);
+  rules.consultSeconds = static_cast<int16_t>(CodeDigit(6) + 1);
+  rules.placedWord = CodeChar(7) == '1';
 }
 
-void FormatRulesCode() {
-  const RulesRecord& r = ExerciseRules;
+void FormatRulesCode(const RulesRecord& r) {
   char code[kRulesCodeChars] = {
       r.symbolScreen ? '2' : '1',
       r.letterGroups ? '1' : '2',

@@ -1,4 +1,4 @@
-// The exercise rules of the current document, their 7-character stored form
+// The exercise rules of a document, their 7-character stored form
 // (the rules code, kept in the exercise file header and in LACUNEX.CFG) and
 // the flags that say whether the document carries them.
 //
@@ -23,7 +23,6 @@ struct RulesRecord {
   int16_t consultSeconds = 1;   // 1..10 seconds each
 };
 
-extern RulesRecord ExerciseRules;
 // The rules in their stored form; empty at start.
 extern Str<kRulesCodeChars> rulesCode;
 // The loaded exercise file carried a rules code.
@@ -33,9 +32,9 @@ extern bool RulesAttached;
 
 // Sets every field from rulesCode, position by position; a position that is
 // missing or holds an unexpected character reads as off, 0, or 1 second.
-void ParseRulesCode();
+void ParseRulesCode(RulesRecord& rules);
 // Builds rulesCode from the fields: always 7 characters.
-void FormatRulesCode();
+void FormatRulesCode(const RulesRecord& r);
 // rulesCode := the first line of LACUNEX.CFG (at most 7 characters). False
 // when the file cannot be read, or is damaged (a code holding a control
 // character or a "£", which the exercise header cannot carry): rulesCode is

@@ -27,7 +27,7 @@ std::string CountLine(int consultations, int seconds) {
   return line + std::string(18, ' ') + "          " + Cp437("║");
 }
 
-void DrawSummary() {
+void DrawSummary(const RulesRecord& r) {
   SetWindow(11, 8, 73, 18);  // the shadow
   SetBackground(8);
   ClearWindow();
@@ -37,7 +37,6 @@ void DrawSummary() {
   ClearWindow();
   SetTextColour(0);
 
-  const RulesRecord& r = ExerciseRules;
   const bool consult = r.consultations > 0;
   const std::string lines[] = {
       BoxTop("  REGLES : ", 24, 24),
@@ -101,7 +100,7 @@ Answer ReadAnswer(bool mouse) {
 
 }  // namespace
 
-void ShowRules(void (*readSettings)()) {
+void ShowRules(RulesRecord& rules, void (*readSettings)()) {
   // Every redefinition starts the summary over, in this loop: nothing nests.
   for (;;) {
     // A mouse is the summary's when its own reset finds one; the definition
@@ -114,9 +113,9 @@ void ShowRules(void (*readSettings)()) {
       readSettings();
       RestoreTextArea();
     }
-    ParseRulesCode();
-    DrawSummary();
+    ParseRulesCode(rules);
+    DrawSummary(rules);
     if (ReadAnswer(mouse) == Answer::Close) return;
-    DefineRules(mouse);
+    DefineRules(rules, mouse);
   }
 }

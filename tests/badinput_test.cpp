@@ -17,6 +17,7 @@
 #include "console/cp437.h"
 #include "console/dos.h"
 #include "console/scripted/scripted.h"
+#include "documents/document.h"
 #include "program/mainloop.h"
 #include "documents/textfile.h"
 #include "editor/editbuffer.h"
@@ -211,8 +212,8 @@ TEST(BadInput, SettingsFilesThatAreEmptyBinaryHugeOrAFolder) {
       rulesCode = "1220092";
       ReadRulesSettingsAndTell();
       EXPECT_EQ(rulesCode, c.code) << c.what;
-      ParseRulesCode();
-      FormatRulesCode();
+      ParseRulesCode(Doc.rules);
+      FormatRulesCode(Doc.rules);
       formatted = rulesCode.str();
     }, o);
     EXPECT_EQ(r.marks.count("message") == 1 && Shows(r.marks.at("message"), 14, "FICHIER DE REGLES ABSENT."),

@@ -35,11 +35,11 @@ inline void ResetDocumentState() { ResetProgramState(); }
 // Sets line i of the store, marking the words given by their first letters'
 // positions in `marked` ('x' under a letter marks it).
 inline void SetLine(int i, std::string_view text, std::string_view marked = {}) {
-  TextStore.Lines[i] = text;
+  Doc.store.Lines[i] = text;
   std::string marks(text.size(), Unmarked);
   for (std::size_t k = 0; k < text.size(); ++k)
     if (IsSeparatorOrBlank(text[k]) || (k < marked.size() && marked[k] == 'x')) marks[k] = Marked;
-  TextStore.Marks[i] = marks;
+  Doc.store.Marks[i] = marks;
 }
 
 // A document as the loop leaves it: each page's lines (tokens joined) and
@@ -57,17 +57,17 @@ struct Loaded {
 inline Loaded LoadDocument(std::string_view name) {
   Loaded doc;
   Doc.openName = name;
-  TextStore.LineCount = 0;
+  Doc.store.LineCount = 0;
   if (!LoadDocumentPages()) return doc;
-  doc.pages = TextStore.LineCount / kPageLines;
-  for (int i = 1; i <= TextStore.LineCount; ++i) {
-    Str255 rest = TextStore.Lines[i].view();
+  doc.pages = Doc.store.LineCount / kPageLines;
+  for (int i = 1; i <= Doc.store.LineCount; ++i) {
+    Str255 rest = Doc.store.Lines[i].view();
     doc.lines.push_back(rest.str());
     std::size_t at = 0;
     while (!rest.empty()) {
       Str255 token;
       NextToken(rest, token);
-      if (!IsSeparatorOrBlank(token[0]) && TextStore.Marks[i][at] == Marked)
+      if (!IsSeparatorOrBlank(token[0]) && Doc.store.Marks[i][at] == Marked)
         doc.selected.push_back(std::to_string((i - 1) / kPageLines + 1) + ":" +
                                std::to_string((i - 1) % kPageLines + 1) + ":" + token.str());
       at += token.size();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "documents/document.h"
 #include "documents/textstore.h"
 #include "editor/editorscreen.h"
 #include "editor/keyreader.h"
@@ -103,7 +104,7 @@ std::vector<Event> RandomStream(std::mt19937& rng, int n) {
 // (in one document of eight) longer than the window as a loaded file may be.
 void RandomDocument(std::mt19937& rng) {
   static const char* words[] = {"le", "chat", "dort", "l'\x82" "cole", "et", "123", "petit-fils", "!", "ou", "la"};
-  TextStore = TextStoreRecord{};
+  Doc.store = TextStoreRecord{};
   const int pages = std::uniform_int_distribution<int>(1, 10)(rng);
   const std::size_t longest = std::uniform_int_distribution<int>(0, 7)(rng) == 0 ? 100 : 70;
   for (int i = 1; i <= pages * kPageLines; ++i) {
@@ -118,10 +119,10 @@ void RandomDocument(std::mt19937& rng) {
     }
     line.resize(length);
     marks.resize(length);
-    TextStore.Lines[i] = line;
-    TextStore.Marks[i] = marks;
+    Doc.store.Lines[i] = line;
+    Doc.store.Marks[i] = marks;
   }
-  TextStore.LineCount = pages * kPageLines;
+  Doc.store.LineCount = pages * kPageLines;
 }
 
 // What went wrong first, with the number of tokens handled before it.
@@ -198,9 +199,9 @@ std::string RunStream(uint32_t docSeed, const std::vector<Event>& stream) {
   if (!failure.empty()) return failure;
   if (!returned) return "the pass did not end after " + std::to_string(tokensChecked) + " tokens";
   if (tokensChecked < static_cast<int>(stream.size())) return "tokens went missing";
-  if (TextStore.LineCount < 1 || TextStore.LineCount > kMaxLines) return "a line count out of range";
-  for (int i = 1; i <= TextStore.LineCount; ++i)
-    if (TextStore.Lines[i].size() != TextStore.Marks[i].size()) return "a line and its marks differ";
+  if (Doc.store.LineCount < 1 || Doc.store.LineCount > kMaxLines) return "a line count out of range";
+  for (int i = 1; i <= Doc.store.LineCount; ++i)
+    if (Doc.store.Lines[i].size() != Doc.store.Marks[i].size()) return "a line and its marks differ";
   return {};
 }
 

@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/mouse.h"
 #include "docfiles.h"
+#include "documents/document.h"
 
 using docfiles::DriveTest;
 using docfiles::LoadDocument;
@@ -28,9 +29,9 @@ class ExerciseFileTest : public DriveTest {
     SetLine(1, "Le chat dort.");
     SetLine(2, "a");
     SetLine(18, "Le chat, le chien.");
-    TextStore.LineCount = 30;
+    Doc.store.LineCount = 30;
     Run([] { ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO")); });
-    TextStore = TextStoreRecord();
+    Doc.store = TextStoreRecord();
   }
   Loaded Load(const std::string& name, const Script& script = Script()) {
     Loaded doc;
@@ -53,7 +54,7 @@ TEST_F(ExerciseFileTest, RecordsOfTheMarkedWordsByPageLineAndWord) {
   SetLine(2, "a", "x");                          // one one-letter word
   SetLine(3, "le chat", " x     x");             // marks off the first letters count for nothing
   SetLine(4, "(- ... -)", "xxxxxxxxx");          // no word at all
-  TextStore.LineCount = 30;
+  Doc.store.LineCount = 30;
   Doc.textName = "FABLE.LXO";
   bool written = false;
   Run([&] { written = WriteExerciseFile("FABLE.LXX"); });
@@ -75,7 +76,7 @@ TEST_F(ExerciseFileTest, HeaderCarriesTheRulesCodeWhenTheDocumentHasRules) {
       {false, true, "FABLE.LXO" + P + "2111451"},
   };
   for (const Case& c : cases) {
-    TextStore.LineCount = 0;
+    Doc.store.LineCount = 0;
     Doc.textName = "FABLE.LXO";
     rulesCode = "2111451";
     RulesLoaded = c.loaded;
@@ -89,10 +90,10 @@ TEST_F(ExerciseFileTest, SavedMarksComeBackOnTheirWords) {
   for (int i = 1; i <= 30; ++i) SetLine(i, "");
   SetLine(1, Cp437("Maître Corbeau, sur un arbre perché,"), "x               x   x");
   SetLine(16, "Tenait en son bec un fromage.", "                     x");
-  TextStore.LineCount = 30;
+  Doc.store.LineCount = 30;
   Doc.textName = "FABLE.LXO";
-  ExerciseRules = RulesRecord{true, true, true, true, 4, 1, 6};
-  FormatRulesCode();
+  Doc.rules = RulesRecord{true, true, true, true, 4, 1, 6};
+  FormatRulesCode(Doc.rules);
   RulesAttached = true;
   Run([] {
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
@@ -159,7 +160,7 @@ TEST_F(ExerciseFileTest, LinesAfterTheEightHundredthRecordAreIgnored) {
   WriteHost("FABLE.LXX", "FABLE.LXO\r\n" + records);
   Loaded doc = Load("FABLE.LXX");
   ASSERT_TRUE(doc.ok);
-  EXPECT_EQ(RecordTable.RecordCount, 800);
+  EXPECT_EQ(Doc.records.RecordCount, 800);
   EXPECT_EQ(doc.selected, (Words{"1:1:dort"}));
 }
 
@@ -170,7 +171,7 @@ TEST_F(ExerciseFileTest, OverLongHeaderAndRecordsAreCut) {
   Loaded doc = Load("FABLE.LXX");
   ASSERT_TRUE(doc.ok);
   EXPECT_EQ(rulesCode, "2111451");
-  EXPECT_EQ(RecordTable.Records[1].size(), 25u);
+  EXPECT_EQ(Doc.records.Records[1].size(), 25u);
   EXPECT_EQ(doc.selected, (Words{"1:1:chat", "2:3:chat"}));
 }
 
@@ -209,7 +210,7 @@ TEST_F(ExerciseFileTest, TextOfTheHeaderTriedWithLxoThenLxd) {
 
   // And a text saved as .LXD, named with .LXO.
   RenameHost("FABLE.LXO", "CONTE.LXD");
-  TextStore.LineCount = 1;
+  Doc.store.LineCount = 1;
   SetLine(1, "Il chien");
   Run([] { ASSERT_TRUE(WriteTextFile("CONTE.LXD", "CONTE.LXD")); });
   WriteHost("CONTE.LXX", "conte.lxo\r\nchien\r\n");
@@ -280,7 +281,7 @@ TEST_F(ExerciseFileTest, UnreadableExerciseFileIsReported) {
 TEST_F(ExerciseFileTest, FilesInTheDocumentsFolder) {
   folder_.MakeDirectory("COURS");
   SetLine(1, "Le chat dort.");
-  TextStore.LineCount = 1;
+  Doc.store.LineCount = 1;
   Run([] { ASSERT_TRUE(WriteTextFile("COURS\\FABLE.LXO", "FABLE.LXO")); });
   WriteHost("COURS/FABLE.LXX", "FABLE.LXO\r\ndort\r\n");
   Doc.dir = "C:\\COURS\\";

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/scripted/scripted.h"
+#include "documents/document.h"
 #include "editor/editbuffer.h"
 #include "editor/editorscreen.h"
 #include "editor/edittext.h"
@@ -251,7 +252,7 @@ std::string Committed(const std::string& name) {
 // The line of the text store as the exercise sheet shows it, in UTF-8.
 std::string StoreSheet(int line) {
   std::string bytes;
-  const std::string_view text = TextStore.Lines[line].view(), marks = TextStore.Marks[line].view();
+  const std::string_view text = Doc.store.Lines[line].view(), marks = Doc.store.Marks[line].view();
   for (std::size_t i = 0; i < text.size(); ++i) bytes += i < marks.size() && marks[i] == Marked ? text[i] : '_';
   return Cp437ToUtf8(bytes);
 }
@@ -267,7 +268,7 @@ TEST_F(SampleListTest, F5WithTheSampleListMarksTheArticlesOfTheSampleFable) {
   script.Ext(scan::F3).Ext(scan::F5).Type("articles").Enter().Mark("back").Esc();
   RunResult run = Run([&] {
     Doc.openName = "FABLE.LXO";
-    TextStore.LineCount = 0;
+    Doc.store.LineCount = 0;
     loaded = LoadDocumentPages();
     EditTextStore(textChanged, marksChanged, ProgramServices());
   }, script);

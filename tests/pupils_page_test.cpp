@@ -16,6 +16,7 @@
 
 #include "console/cp437.h"
 #include "docfiles.h"
+#include "documents/document.h"
 #include "pupils/pagecommand.h"
 #include "pupils/pagewriter.h"
 
@@ -68,9 +69,9 @@ class PupilsPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docfiles::ResetDocumentState();
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
   }
-  void Lines(int count) { TextStore.LineCount = count; }
+  void Lines(int count) { Doc.store.LineCount = count; }
 };
 
 TEST_F(PupilsPageTest, LaysTheTextOutAsTheExerciseSheet) {
@@ -122,7 +123,7 @@ TEST_F(PupilsPageTest, CarriesTheRules) {
   Lines(kPageLines);
   for (const auto& [code, expected] : cases) {
     rulesCode = code;
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
     EXPECT_TRUE(Embedded(BuildPupilsPage("T")).starts_with(expected)) << code;
   }
 }
@@ -229,7 +230,7 @@ class PageCommandTest : public docfiles::DriveTest {
     docfiles::ResetDocumentState();
     SetLine(1, "Le chat, le chien.", marked);
     SetLine(2, "Le renard et le corbeau.");
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
     Doc.textName = "FABLE.LXO";
     RulesAttached = code != nullptr;
@@ -445,7 +446,7 @@ TEST_F(PageCommandTest, AnExerciseWithNoGapOrNoTextIsRefused) {
     SetDriveRoot(folder_.path());
     docfiles::ResetDocumentState();
     SetLine(1, "Le chat, le chien.", marked);
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("TOUT.LXO", "TOUT.LXO"));
     Doc.textName = "TOUT.LXO";
     ASSERT_TRUE(WriteExerciseFile("TOUT.LXX"));

@@ -6,6 +6,7 @@
 
 #include "console/mouse.h"
 #include "docfiles.h"
+#include "documents/document.h"
 #include "rules/rulesdialog.h"
 #include "program/mainloop.h"
 #include "rules/rulessummary.h"
@@ -26,13 +27,13 @@ std::string Question(const Screenshot& s, int n) { return s.Cells(8 + n, 18, 70)
 class RulesDialogTest : public DriveTest {
  protected:
   RunResult Define(const RulesRecord& start, const Script& script) {
-    ExerciseRules = start;
+    Doc.rules = start;
     rulesCode = "old";
     RulesAttached = false;
     returned_ = false;
     return Run(
         [this] {
-          DefineRules(ResetMouse());
+          DefineRules(Doc.rules, ResetMouse());
           returned_ = true;
         },
         script);
@@ -106,7 +107,7 @@ TEST_F(RulesDialogTest, ChoiceKeys) {
     start.placedWord = c.start;
     Define(start, s);
     EXPECT_TRUE(returned_) << c.name;
-    EXPECT_EQ(ExerciseRules.placedWord, c.placed) << c.name;
+    EXPECT_EQ(Doc.rules.placedWord, c.placed) << c.name;
     EXPECT_EQ(rulesCode[6], c.placed ? '1' : '2') << c.name;
   }
 }
@@ -117,12 +118,12 @@ TEST_F(RulesDialogTest, IgnoredKeysLeaveTheQuestionWaiting) {
   RunResult r = Define(start, Script().Key('x').Key('+').Enter().Mark("after"));
   EXPECT_EQ(r.marks["after"].Cells(10, 67, 67), "P");
   EXPECT_EQ(r.marks["after"].Cells(11, 18, 25), "- Ecran ");
-  EXPECT_TRUE(ExerciseRules.placedWord);
+  EXPECT_TRUE(Doc.rules.placedWord);
 }
 
 TEST_F(RulesDialogTest, HomeAnswersTheProposalsQuestionWithG) {
   Define(kNoReading, Script().Enter().Enter().Ext(scan::Home).Enter().Enter().Key('o'));
-  EXPECT_TRUE(ExerciseRules.letterGroups);
+  EXPECT_TRUE(Doc.rules.letterGroups);
   EXPECT_EQ(rulesCode, "1120002");
 }
 
@@ -144,7 +145,7 @@ TEST_F(RulesDialogTest, ReadingDurationOnTheScaleOneToTen) {
   EXPECT_EQ(value("floor"), "10 secondes");
   EXPECT_EQ(value("twenty"), "20 secondes");
   EXPECT_EQ(value("back"), "à volonté  ");
-  EXPECT_EQ(ExerciseRules.displayTens, 0);  // unlimited is stored as 0
+  EXPECT_EQ(Doc.rules.displayTens, 0);  // unlimited is stored as 0
   EXPECT_EQ(rulesCode, "1210002");
 }
 
@@ -172,8 +173,8 @@ TEST_F(RulesDialogTest, ConsultationsFromZeroToNine) {
   // No length question with no consultation; the prompt stays on row 9.
   EXPECT_EQ(Question(r.marks["final"], 7), std::string(53, ' '));
   EXPECT_EQ(Question(r.marks["final"], 9).substr(0, 19), "RECOMMENCER : <ESC>");
-  EXPECT_EQ(ExerciseRules.consultations, 0);
-  EXPECT_EQ(ExerciseRules.consultSeconds, 4);
+  EXPECT_EQ(Doc.rules.consultations, 0);
+  EXPECT_EQ(Doc.rules.consultSeconds, 4);
   EXPECT_EQ(rulesCode, "1220032");
 }
 
@@ -191,7 +192,7 @@ TEST_F(RulesDialogTest, ConsultationLengthFromOneToTenSeconds) {
   EXPECT_EQ(value("one"), "1 seconde   ");
   EXPECT_EQ(value("floor"), "1 seconde   ");
   EXPECT_EQ(value("ten"), "10 secondes ");
-  EXPECT_EQ(ExerciseRules.consultSeconds, 10);
+  EXPECT_EQ(Doc.rules.consultSeconds, 10);
   EXPECT_EQ(rulesCode, "1221092");
 }
 

@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/mouse.h"
 #include "docfiles.h"
+#include "documents/document.h"
 #include "program/message.h"
 #include "rules/rulesrecord.h"
 
@@ -17,7 +18,7 @@ struct Rules {
 };
 
 Rules Fields() {
-  const RulesRecord& r = ExerciseRules;
+  const RulesRecord& r = Doc.rules;
   return {r.placedWord, r.symbolScreen, r.letterGroups, r.initialDisplay,
           r.displayTens, r.consultations, r.consultSeconds};
 }
@@ -51,8 +52,8 @@ TEST(RulesCode, ParsedPositionByPosition) {
   };
   for (const Case& c : cases) {
     rulesCode = c.code;
-    ExerciseRules = RulesRecord{true, true, true, true, 7, 7, 7};
-    ParseRulesCode();
+    Doc.rules = RulesRecord{true, true, true, true, 7, 7, 7};
+    ParseRulesCode(Doc.rules);
     ExpectRules(c.rules, "code \"" + c.code + "\"");
   }
 }
@@ -67,12 +68,12 @@ TEST(RulesCode, FormattedInPositionOrder) {
       {{true, false, true, false, 9, 9, 1}, "1129901"},
   };
   for (const Case& c : cases) {
-    ExerciseRules = c.rules;
+    Doc.rules = c.rules;
     rulesCode = "x";
-    FormatRulesCode();
+    FormatRulesCode(Doc.rules);
     EXPECT_EQ(rulesCode, c.code);
-    ParseRulesCode();
-    FormatRulesCode();
+    ParseRulesCode(Doc.rules);
+    FormatRulesCode(Doc.rules);
     EXPECT_EQ(rulesCode, c.code) << "round trip";
   }
 }

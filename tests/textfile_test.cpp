@@ -7,12 +7,16 @@
 
 #include "console/cp437.h"
 #include "docfiles.h"
+#include "documents/document.h"
 
 using docfiles::DriveTest;
 using docfiles::LoadDocument;
 using docfiles::SetLine;
 
 namespace {
+
+// A page grid of the tests' own, zero from the start like the loader's.
+constinit PageGridRecord Grid;
 
 TEST(Scramble, WorkedExampleOfAThreeCharacterKey) {
   const std::string key = "ABC";  // 65 66 67
@@ -119,7 +123,7 @@ class TextFileTest : public DriveTest {
   docfiles::Loaded SaveAndLoad(const std::vector<std::string>& lines,
                                const std::string& name = "FABLE.LXO") {
     for (std::size_t i = 0; i < lines.size(); ++i) SetLine(static_cast<int>(i) + 1, lines[i]);
-    TextStore.LineCount = static_cast<int>(lines.size());
+    Doc.store.LineCount = static_cast<int>(lines.size());
     docfiles::Loaded doc;
     Run([&] {
       ASSERT_TRUE(WriteTextFile(name, name));
@@ -133,7 +137,7 @@ TEST_F(TextFileTest, GoldenFileOfThreeLines) {
   SetLine(1, "Le chat.");
   SetLine(2, "");
   SetLine(3, Cp437("Où ?"));
-  TextStore.LineCount = 3;
+  Doc.store.LineCount = 3;
   Run([] { ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO")); });
   EXPECT_EQ(ReadHost("FABLE.LXO"),
             "\x9D\x93\x95\xA9\x9B\x6D\xA9\xC1\x69\xA3\xB7\x73\xC0\xBE\xA0\xD1\x97\r\n"
@@ -204,7 +208,7 @@ TEST_F(TextFileTest, FilterDropsBreaksAndCharactersOutsideTheSet) {
 
 TEST_F(TextFileTest, FileRenamedAfterItWasWrittenIsRefused) {
   SetLine(1, "Le chat.");
-  TextStore.LineCount = 1;
+  Doc.store.LineCount = 1;
   Script s;
   s.Type("abc").Enter();
   RunResult r = Run(
@@ -221,7 +225,7 @@ TEST_F(TextFileTest, FileRenamedAfterItWasWrittenIsRefused) {
 
 TEST_F(TextFileTest, RefusalSaysFichierIncorrectAndWaitsForEnter) {
   SetLine(1, "Le chat.");
-  TextStore.LineCount = 1;
+  Doc.store.LineCount = 1;
   Script s;
   s.Mark("refused").Type("xy");
   RunResult r = Run(
@@ -239,7 +243,7 @@ TEST_F(TextFileTest, RefusalSaysFichierIncorrectAndWaitsForEnter) {
 // program: it says what went wrong and about which file.
 TEST_F(TextFileTest, TheLoaderTellsWhatWentWrongAndShowsNothing) {
   SetLine(1, "Le chat.");
-  TextStore.LineCount = 1;
+  Doc.store.LineCount = 1;
   std::string exercise = "FABLE.LXO\r\n";
   struct Case {
     const char* name;
@@ -253,13 +257,13 @@ TEST_F(TextFileTest, TheLoaderTellsWhatWentWrongAndShowsNothing) {
   for (const Case& c : cases) {
     docfiles::ResetDocumentState();
     SetLine(1, "Le chat.");
-    TextStore.LineCount = 1;
+    Doc.store.LineCount = 1;
     LoadResult load;
     RunResult r = Run([&] {
       ASSERT_TRUE(WriteTextFile("AUTRE.LXO", "FABLE.LXO"));
       WriteHost("PERDU.LXX", exercise);
       Doc.openName = c.name;
-      TextStore.LineCount = 0;
+      Doc.store.LineCount = 0;
       load = ReadDocumentPages();
     });
     EXPECT_FALSE(load.ok()) << c.name;
@@ -319,7 +323,7 @@ class PagesTest : public TextFileTest {
     for (int i = 1; i <= lines; ++i)
       SetLine(i, i >= emptyFrom ? std::string()
                                 : "p" + std::to_string((i - 1) / 15 + 1) + "l" + std::to_string((i - 1) % 15 + 1));
-    TextStore.LineCount = lines;
+    Doc.store.LineCount = lines;
     Run([] { ASSERT_TRUE(WriteTextFile("PAGES.LXO", "PAGES.LXO")); });
   }
   docfiles::Loaded Load() {
@@ -394,10 +398,10 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
   docfiles::Loaded doc = Load();
   ASSERT_TRUE(doc.ok);
   Run([&] {
-    ClearPageGrid();
+    Grid.Clear();
     Doc.openName = "PAGES.LXO";
     ASSERT_FALSE(OpenDocumentFile(true).failure);
-    ASSERT_EQ(ReadPage(1), ReadError::None);
+    ASSERT_EQ(ReadPage(Grid, 1), ReadError::None);
     CloseDocumentFile();
     docfiles::ResetDocumentState();
     Doc.openName = "PAGES.LXO";
@@ -407,15 +411,15 @@ TEST_F(PagesTest, ALineLoadsWholeUpToTheFilesLongestLine) {
     const Bound& b = bounds[i];
     const int l = static_cast<int>(i) + 1;
     EXPECT_EQ(doc.lines[i], b.line) << b.what;
-    EXPECT_EQ(PageGrid.TokenCount[l], b.tokens) << b.what;
-    EXPECT_EQ(TextStore.Lines[l].view(), b.line) << b.what;
-    EXPECT_EQ(TextStore.Marks[l].size(), b.line.size()) << b.what;
+    EXPECT_EQ(Grid.TokenCount[l], b.tokens) << b.what;
+    EXPECT_EQ(Doc.store.Lines[l].view(), b.line) << b.what;
+    EXPECT_EQ(Doc.store.Marks[l].size(), b.line.size()) << b.what;
   }
   // The flags follow the first character of each token.
-  EXPECT_FALSE(PageGrid.Tokens[5][255].separator);
-  EXPECT_TRUE(PageGrid.Tokens[5][254].separator);
-  EXPECT_TRUE(PageGrid.Tokens[9][1].separator);
-  EXPECT_EQ(PageGrid.TokenCount[10], 0);
+  EXPECT_FALSE(Grid.Tokens[5][255].separator);
+  EXPECT_TRUE(Grid.Tokens[5][254].separator);
+  EXPECT_TRUE(Grid.Tokens[9][1].separator);
+  EXPECT_EQ(Grid.TokenCount[10], 0);
 }
 
 TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
@@ -423,23 +427,23 @@ TEST_F(PagesTest, EachPageIsReadFromTheStartOfTheFile) {
   Run([] {
     Doc.openName = "PAGES.LXO";
     ASSERT_FALSE(OpenDocumentFile(true).failure);
-    ASSERT_EQ(ReadPage(3), ReadError::None);
+    ASSERT_EQ(ReadPage(Grid, 3), ReadError::None);
     CloseDocumentFile();
     EXPECT_EQ(Doc.lastPage, 3);
-    EXPECT_EQ(PageGrid.Tokens[1][1].text, "p3l1");
-    EXPECT_EQ(PageGrid.TokenCount[2], 0);
-    ClearPageGrid();
+    EXPECT_EQ(Grid.Tokens[1][1].text, "p3l1");
+    EXPECT_EQ(Grid.TokenCount[2], 0);
+    Grid.Clear();
     ASSERT_FALSE(OpenDocumentFile(false).failure);
-    ASSERT_EQ(ReadPage(5), ReadError::None);  // beyond the file: an empty last page
+    ASSERT_EQ(ReadPage(Grid, 5), ReadError::None);  // beyond the file: an empty last page
     CloseDocumentFile();
     EXPECT_EQ(Doc.lastPage, 5);
-    EXPECT_EQ(PageGrid.TokenCount[1], 0);
+    EXPECT_EQ(Grid.TokenCount[1], 0);
   });
 }
 
 TEST_F(TextFileTest, WriterRefusesAPathThatCannotBeCreated) {
   SetLine(1, "x");
-  TextStore.LineCount = 1;
+  Doc.store.LineCount = 1;
   bool written = true;
   Run([&] { written = WriteTextFile("NOWHERE\\FABLE.LXO", "FABLE.LXO"); });
   EXPECT_FALSE(written);
@@ -452,7 +456,7 @@ TEST_F(TextFileTest, AFirstLineThatDoesNotFitBehindTheNameIsRefusedNotCut) {
   WriteHost("FABLE.LXO", "old");
   for (int length : {247, 246}) {
     SetLine(1, std::string(static_cast<std::size_t>(length), 'a'));
-    TextStore.LineCount = 1;
+    Doc.store.LineCount = 1;
     bool written = false;
     Run([&] { written = WriteTextFile("FABLE.LXO", "FABLE.LXO"); });
     EXPECT_EQ(written, length == 246) << length;

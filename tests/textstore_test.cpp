@@ -6,20 +6,24 @@
 #include <vector>
 
 #include "documents/textstore.h"
+#include "documents/document.h"
 #include "editor/editbuffer.h"
 
 namespace {
+
+// A page grid of the tests' own, zero from the start like the loader's.
+constinit PageGridRecord Grid;
 
 const std::string HB(1, kHardBreak);
 const std::string PB(1, kPageBreak);
 
 void SetLines(const std::vector<std::string>& lines, int lineCount = -1) {
-  TextStore = TextStoreRecord{};
+  Doc.store = TextStoreRecord{};
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    TextStore.Lines[i + 1] = lines[i];
-    TextStore.Marks[i + 1] = std::string(lines[i].size(), Unmarked);
+    Doc.store.Lines[i + 1] = lines[i];
+    Doc.store.Marks[i + 1] = std::string(lines[i].size(), Unmarked);
   }
-  TextStore.LineCount = lineCount < 0 ? static_cast<int>(lines.size()) : lineCount;
+  Doc.store.LineCount = lineCount < 0 ? static_cast<int>(lines.size()) : lineCount;
 }
 
 // One edit pass with no command: what the editor gives back unchanged.
@@ -88,11 +92,11 @@ TEST(Flattening, APageThatEndsWithEmptyLinesComesBackOnItsPage) {
 
   PassThroughEditor();  // the cleaning leaves one paragraph end before the break
   SplitEditBuffer();
-  ASSERT_EQ(TextStore.LineCount, 16);
-  EXPECT_EQ(TextStore.Lines[1].view(), "un");
-  EXPECT_EQ(TextStore.Lines[3].view(), "trois");
-  for (int i = 4; i <= 15; ++i) EXPECT_TRUE(TextStore.Lines[i].empty()) << i;
-  EXPECT_EQ(TextStore.Lines[16].view(), "page deux");
+  ASSERT_EQ(Doc.store.LineCount, 16);
+  EXPECT_EQ(Doc.store.Lines[1].view(), "un");
+  EXPECT_EQ(Doc.store.Lines[3].view(), "trois");
+  for (int i = 4; i <= 15; ++i) EXPECT_TRUE(Doc.store.Lines[i].empty()) << i;
+  EXPECT_EQ(Doc.store.Lines[16].view(), "page deux");
 }
 
 TEST(Flattening, APageWhoseLastLineIsNotEmptyFlowsOn) {
@@ -103,9 +107,9 @@ TEST(Flattening, APageWhoseLastLineIsNotEmptyFlowsOn) {
   EXPECT_EQ(Editor.buffer.text.view().find(kPageBreak), std::string_view::npos);
   PassThroughEditor();
   SplitEditBuffer();
-  ASSERT_EQ(TextStore.LineCount, 16);
-  EXPECT_EQ(TextStore.Lines[15].view(), "ligne 15");
-  EXPECT_EQ(TextStore.Lines[16].view(), "ligne 16");
+  ASSERT_EQ(Doc.store.LineCount, 16);
+  EXPECT_EQ(Doc.store.Lines[15].view(), "ligne 15");
+  EXPECT_EQ(Doc.store.Lines[16].view(), "ligne 16");
 }
 
 TEST(Flattening, AnEmptyDocumentComesBackAsOneEmptyLine) {
@@ -115,8 +119,8 @@ TEST(Flattening, AnEmptyDocumentComesBackAsOneEmptyLine) {
   PassThroughEditor();
   EXPECT_EQ(Editor.buffer.text.view(), HB);
   SplitEditBuffer();
-  EXPECT_EQ(TextStore.LineCount, 1);
-  EXPECT_TRUE(TextStore.Lines[1].empty());
+  EXPECT_EQ(Doc.store.LineCount, 1);
+  EXPECT_TRUE(Doc.store.Lines[1].empty());
 }
 
 TEST(Flattening, AFullStoreOfLongLinesLosesNoCharacter) {
@@ -132,19 +136,19 @@ TEST(Flattening, AFullStoreOfLongLinesLosesNoCharacter) {
 
 TEST(Splitting, AFirstLineEndingWithAPageBreakFillsItsPage) {
   SplitText("titre" + PB + "suite" + HB);
-  ASSERT_EQ(TextStore.LineCount, 16);
-  EXPECT_EQ(TextStore.Lines[1].view(), "titre");
-  EXPECT_EQ(TextStore.Marks[1].size(), 5u);
-  for (int i = 2; i <= 15; ++i) EXPECT_TRUE(TextStore.Lines[i].empty());
-  EXPECT_EQ(TextStore.Lines[16].view(), "suite");
+  ASSERT_EQ(Doc.store.LineCount, 16);
+  EXPECT_EQ(Doc.store.Lines[1].view(), "titre");
+  EXPECT_EQ(Doc.store.Marks[1].size(), 5u);
+  for (int i = 2; i <= 15; ++i) EXPECT_TRUE(Doc.store.Lines[i].empty());
+  EXPECT_EQ(Doc.store.Lines[16].view(), "suite");
 }
 
 TEST(Splitting, MoreThan150LinesKeeps150) {
   std::string text;
   for (int i = 1; i <= 200; ++i) text += "l" + std::to_string(i) + HB;
   SplitText(text);
-  EXPECT_EQ(TextStore.LineCount, 150);
-  EXPECT_EQ(TextStore.Lines[150].view(), "l150");
+  EXPECT_EQ(Doc.store.LineCount, 150);
+  EXPECT_EQ(Doc.store.Lines[150].view(), "l150");
 }
 
 TEST(Splitting, LongLoadedLinesThatOverflowAtTheEditorsWidthKeepEveryWord) {
@@ -161,12 +165,12 @@ TEST(Splitting, LongLoadedLinesThatOverflowAtTheEditorsWidthKeepEveryWord) {
   FlattenTextStore();
   PassThroughEditor();
   SplitEditBuffer();
-  ASSERT_LE(TextStore.LineCount, 150);
+  ASSERT_LE(Doc.store.LineCount, 150);
   std::string back;
-  for (int i = 1; i <= TextStore.LineCount; ++i) {
-    EXPECT_LE(TextStore.Lines[i].size(), static_cast<std::size_t>(kLineLength));
-    EXPECT_EQ(TextStore.Marks[i].size(), TextStore.Lines[i].size());
-    back += (back.empty() ? "" : " ") + TextStore.Lines[i].str();
+  for (int i = 1; i <= Doc.store.LineCount; ++i) {
+    EXPECT_LE(Doc.store.Lines[i].size(), static_cast<std::size_t>(kLineLength));
+    EXPECT_EQ(Doc.store.Marks[i].size(), Doc.store.Lines[i].size());
+    back += (back.empty() ? "" : " ") + Doc.store.Lines[i].str();
   }
   EXPECT_EQ(back, words);
 }
@@ -175,10 +179,10 @@ TEST(Splitting, AWordLongerThanTheWidthLosesNoCharacter) {
   std::string word;
   for (int i = 0; i < 75; ++i) word += static_cast<char>('A' + i % 26);
   SplitText("x " + word + " y" + HB);
-  ASSERT_EQ(TextStore.LineCount, 3);
-  EXPECT_EQ(TextStore.Lines[1].view(), "x");
-  EXPECT_EQ(TextStore.Lines[2].view(), word.substr(0, 70));
-  EXPECT_EQ(TextStore.Lines[3].view(), word.substr(70) + " y");
+  ASSERT_EQ(Doc.store.LineCount, 3);
+  EXPECT_EQ(Doc.store.Lines[1].view(), "x");
+  EXPECT_EQ(Doc.store.Lines[2].view(), word.substr(0, 70));
+  EXPECT_EQ(Doc.store.Lines[3].view(), word.substr(70) + " y");
 }
 
 TEST(Splitting, AWrappedLineLosesTheBlankWhereItWasCut) {
@@ -186,23 +190,23 @@ TEST(Splitting, AWrappedLineLosesTheBlankWhereItWasCut) {
   // two begin the next line.
   const std::string first(66, 'a');
   SplitText(first + "   bbbbbb" + HB);
-  ASSERT_EQ(TextStore.LineCount, 2);
-  EXPECT_EQ(TextStore.Lines[1].view(), first);
-  EXPECT_EQ(TextStore.Lines[2].view(), "  bbbbbb");
+  ASSERT_EQ(Doc.store.LineCount, 2);
+  EXPECT_EQ(Doc.store.Lines[1].view(), first);
+  EXPECT_EQ(Doc.store.Lines[2].view(), "  bbbbbb");
 }
 
 TEST(Splitting, MarksComeBackWithTheirCharacters) {
   Editor.buffer.text.assign("ab" + PB + "cd" + HB);
   Editor.buffer.attributes.assign("\x02\x01\x02\x01\x02\x01");
   SplitEditBuffer();
-  EXPECT_EQ(TextStore.Marks[1].view(), "\x02\x01");
-  EXPECT_EQ(TextStore.Marks[16].view(), "\x01\x02");
+  EXPECT_EQ(Doc.store.Marks[1].view(), "\x02\x01");
+  EXPECT_EQ(Doc.store.Marks[16].view(), "\x01\x02");
 }
 
 TEST(PageGrid, BuildPageLinesMarksSeparatorsAndSelectedWords) {
-  ClearPageGrid();
+  Grid.Clear();
   auto add = [](int line, std::string_view text, bool separator, bool selected) {
-    PageToken& t = PageGrid.Tokens[line][++PageGrid.TokenCount[line]];
+    PageToken& t = Grid.Tokens[line][++Grid.TokenCount[line]];
     t.text = text;
     t.separator = separator;
     t.selected = selected;
@@ -213,17 +217,17 @@ TEST(PageGrid, BuildPageLinesMarksSeparatorsAndSelectedWords) {
   add(1, ", ", true, false);
   add(3, std::string(300, 'z'), false, false);  // a token is cut to the line's 255
   for (int j = 0; j < 11; ++j) add(4, std::string(25, 'y'), false, true);  // 275 cut to 255
-  BuildPageLines(2);
-  EXPECT_EQ(TextStore.Lines[16].view(), "Le chat, ");
-  EXPECT_EQ(TextStore.Marks[16].view(), "\x01\x01\x02\x02\x02\x02\x02\x02\x02");
-  EXPECT_TRUE(TextStore.Lines[17].empty());
-  EXPECT_EQ(TextStore.Lines[18].size(), 255u);
-  EXPECT_EQ(TextStore.Lines[19].size(), 255u);
-  EXPECT_EQ(TextStore.Marks[19].size(), 255u);
+  BuildPageLines(Grid, 2);
+  EXPECT_EQ(Doc.store.Lines[16].view(), "Le chat, ");
+  EXPECT_EQ(Doc.store.Marks[16].view(), "\x01\x01\x02\x02\x02\x02\x02\x02\x02");
+  EXPECT_TRUE(Doc.store.Lines[17].empty());
+  EXPECT_EQ(Doc.store.Lines[18].size(), 255u);
+  EXPECT_EQ(Doc.store.Lines[19].size(), 255u);
+  EXPECT_EQ(Doc.store.Marks[19].size(), 255u);
 }
 
 TEST(RoundTrip, AMultiPageStoreComesBackWithItsMarks) {
-  TextStore = TextStoreRecord{};
+  Doc.store = TextStoreRecord{};
   const char* words[] = {"Il", "etait", "une", "fois", "un", "petit", "chaperon", "rouge"};
   for (int i = 1; i <= 45; ++i) {
     if (i % 15 == 0 || i % 7 == 0) continue;  // some empty lines, every page end among them
@@ -237,18 +241,18 @@ TEST(RoundTrip, AMultiPageStoreComesBackWithItsMarks) {
       line += word;
       marks += std::string(word.size(), (i + w) % 3 == 0 ? Marked : Unmarked);
     }
-    TextStore.Lines[i] = line;
-    TextStore.Marks[i] = marks;
+    Doc.store.Lines[i] = line;
+    Doc.store.Marks[i] = marks;
   }
-  TextStore.LineCount = 45;
-  const TextStoreRecord before = TextStore;
+  Doc.store.LineCount = 45;
+  const TextStoreRecord before = Doc.store;
   FlattenTextStore();
   PassThroughEditor();
   SplitEditBuffer();
-  ASSERT_EQ(TextStore.LineCount, 44);  // the last page's trailing empty line is not kept
+  ASSERT_EQ(Doc.store.LineCount, 44);  // the last page's trailing empty line is not kept
   for (int i = 1; i <= 44; ++i) {
-    EXPECT_EQ(TextStore.Lines[i].view(), before.Lines[i].view()) << "line " << i;
-    EXPECT_EQ(TextStore.Marks[i].view(), before.Marks[i].view()) << "line " << i;
+    EXPECT_EQ(Doc.store.Lines[i].view(), before.Lines[i].view()) << "line " << i;
+    EXPECT_EQ(Doc.store.Marks[i].view(), before.Marks[i].view()) << "line " << i;
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "documents/document.h"
 #include "documents/textstore.h"
 #include "editor/editorscreen.h"
 #include "editor/session.h"
@@ -423,22 +424,22 @@ TEST(EditTextStore, AnEditPassComesBackIntoTheStore) {
   bool textChanged = false, marksChanged = false;
   RunScripted(Keys("<Down>tres <F3><Down><Down><Enter><Esc>"), [&] {
     MouseStartup();
-    TextStore = TextStoreRecord{};
-    TextStore.Lines[1] = "Il etait une fois";
-    TextStore.Lines[2] = "un petit chaperon";
-    TextStore.Lines[16] = "rouge";
-    for (int i : {1, 2, 16}) TextStore.Marks[i] = std::string(TextStore.Lines[i].size(), Unmarked);
-    TextStore.LineCount = 30;
+    Doc.store = TextStoreRecord{};
+    Doc.store.Lines[1] = "Il etait une fois";
+    Doc.store.Lines[2] = "un petit chaperon";
+    Doc.store.Lines[16] = "rouge";
+    for (int i : {1, 2, 16}) Doc.store.Marks[i] = std::string(Doc.store.Lines[i].size(), Unmarked);
+    Doc.store.LineCount = 30;
     EditorServices none;
     EditTextStore(textChanged, marksChanged, none);
   });
   EXPECT_TRUE(textChanged);
   EXPECT_TRUE(marksChanged);
-  ASSERT_EQ(TextStore.LineCount, 16);
-  EXPECT_EQ(TextStore.Lines[2].view(), "tres un petit chaperon");
-  EXPECT_TRUE(TextStore.Lines[15].empty());
-  EXPECT_EQ(TextStore.Lines[16].view(), "rouge");
-  EXPECT_EQ(TextStore.Marks[16].view(), "\x02\x02\x02\x02\x02");
+  ASSERT_EQ(Doc.store.LineCount, 16);
+  EXPECT_EQ(Doc.store.Lines[2].view(), "tres un petit chaperon");
+  EXPECT_TRUE(Doc.store.Lines[15].empty());
+  EXPECT_EQ(Doc.store.Lines[16].view(), "rouge");
+  EXPECT_EQ(Doc.store.Marks[16].view(), "\x02\x02\x02\x02\x02");
 }
 
 }  // namespace

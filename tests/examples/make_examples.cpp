@@ -48,7 +48,7 @@ const char* const kArticles[] = {"le", "la", "les", "l", "un", "une", "des", "du
 // Puts the fable in the store as a loaded document holds it: whole pages,
 // separators marked, the words marked but for the gaps.
 void FillStore() {
-  TextStore = TextStoreRecord();
+  Doc.store = TextStoreRecord();
   int n = 0;
   for (const char* line : kFable) {
     ++n;
@@ -65,10 +65,10 @@ void FillStore() {
         for (std::size_t k = i; k < end; ++k) marks[k] = Unmarked;
       i = end;
     }
-    TextStore.Lines[n] = text;
-    TextStore.Marks[n] = marks;
+    Doc.store.Lines[n] = text;
+    Doc.store.Marks[n] = marks;
   }
-  TextStore.LineCount = (n + kPageLines - 1) / kPageLines * kPageLines;
+  Doc.store.LineCount = (n + kPageLines - 1) / kPageLines * kPageLines;
 }
 
 bool WriteLines(std::string_view name, const std::vector<std::string>& lines) {
@@ -93,8 +93,8 @@ bool WriteExamples() {
 
   // The exercise: principle "découverte", symbols on the screen, whole words,
   // a first reading of 60 seconds, two consultations of 5 seconds.
-  ExerciseRules = RulesRecord{false, true, false, true, 6, 2, 5};
-  FormatRulesCode();
+  Doc.rules = RulesRecord{false, true, false, true, 6, 2, 5};
+  FormatRulesCode(Doc.rules);
   RulesLoaded = false;
   RulesAttached = true;
   if (!WriteExerciseFile("FABLE.LXX")) return false;
@@ -104,7 +104,7 @@ bool WriteExamples() {
 
   // The default rules: "mot placé", symbols, groups of letters, 40 seconds of
   // reading, one consultation of 6 seconds.
-  ExerciseRules = RulesRecord{true, true, true, true, 4, 1, 6};
-  FormatRulesCode();
+  Doc.rules = RulesRecord{true, true, true, true, 4, 1, 6};
+  FormatRulesCode(Doc.rules);
   return WriteLines("LACUNEX.CFG", {rulesCode.str()});
 }

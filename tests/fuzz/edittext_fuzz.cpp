@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::ResetProgramState();
   const char* lines[] = {"Le chat et la souris.", "  Il dort ; elle danse !", "", "Fin de la page."};
   for (int i = 0; i < 4; ++i) {
-    TextStore.Lines[i + 1] = lines[i];
-    TextStore.Marks[i + 1] = std::string(TextStore.Lines[i + 1].size(), Unmarked);
+    Doc.store.Lines[i + 1] = lines[i];
+    Doc.store.Marks[i + 1] = std::string(Doc.store.Lines[i + 1].size(), Unmarked);
   }
-  TextStore.Lines[16] = "Page deux, un mot.";
-  TextStore.Marks[16] = std::string(TextStore.Lines[16].size(), Marked);
-  TextStore.LineCount = 30;
+  Doc.store.Lines[16] = "Page deux, un mot.";
+  Doc.store.Marks[16] = std::string(Doc.store.Lines[16].size(), Marked);
+  Doc.store.LineCount = 30;
   FrameTitle = " FUZZ.LXO ";
 
   bool editing = false;

@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Run(script, [&] { loaded = fuzz::LoadDocumentAsMainLoop(typed); });
   if (!loaded) return 0;
   fuzz::CheckTextStore();
-  fuzz::Check(RecordTable.RecordCount >= 0 && RecordTable.RecordCount <= kMaxRecords,
+  fuzz::Check(Doc.records.RecordCount >= 0 && Doc.records.RecordCount <= kMaxRecords,
               "record count out of range");
   if (Doc.exerciseName.empty()) return 0;  // the text itself was opened
 
   // The marks written out and read back.
-  const TextStoreRecord before = TextStore;
+  const TextStoreRecord before = Doc.store;
   const bool rulesLoaded = RulesLoaded;
   const Str<kRulesCodeChars> code = rulesCode;
   bool written = false, reloaded = false;
@@ -91,10 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Check(written, "the exercise could not be written");
   fuzz::Check(reloaded, "the written exercise does not load");
   fuzz::Check(RulesLoaded == rulesLoaded && rulesCode == code, "the rules code changed");
-  fuzz::Check(TextStore.LineCount == before.LineCount, "the page count changed");
+  fuzz::Check(Doc.store.LineCount == before.LineCount, "the page count changed");
   for (int i = 1; i <= before.LineCount; ++i) {
-    fuzz::Check(TextStore.Lines[i] == before.Lines[i], "a line changed");
-    fuzz::Check(TextStore.Marks[i] == before.Marks[i], "the marks of a line changed");
+    fuzz::Check(Doc.store.Lines[i] == before.Lines[i], "a line changed");
+    fuzz::Check(Doc.store.Marks[i] == before.Marks[i], "the marks of a line changed");
   }
   return 0;
 }

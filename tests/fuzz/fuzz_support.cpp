@@ -49,15 +49,15 @@ RunResult Run(const Script& script, const std::function<void()>& program) {
 bool LoadDocumentAsMainLoop(std::string_view name) {
   Doc.openName = name;
   Doc.isNewText = false;
-  TextStore.LineCount = 0;
+  Doc.store.LineCount = 0;
   return LoadDocumentPages();
 }
 
 void CheckTextStore() {
-  Check(TextStore.LineCount >= 0 && TextStore.LineCount <= kMaxLines, "line count out of range");
-  for (int i = 1; i <= TextStore.LineCount; ++i) {
-    const LineText& line = TextStore.Lines[i];
-    const LineText& marks = TextStore.Marks[i];
+  Check(Doc.store.LineCount >= 0 && Doc.store.LineCount <= kMaxLines, "line count out of range");
+  for (int i = 1; i <= Doc.store.LineCount; ++i) {
+    const LineText& line = Doc.store.Lines[i];
+    const LineText& marks = Doc.store.Marks[i];
     Check(marks.size() == line.size(), "a line and its marks differ in length");
     for (char m : marks.view()) Check(m == Unmarked || m == Marked, "a mark that is neither value");
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "documents/document.h"
 #include "rules/rulesrecord.h"
 
 namespace {
@@ -46,15 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Check(returned || run.scriptEnded, "reading the settings stopped the program");
   fuzz::Check(rulesCode.size() <= kRulesCodeChars, "the code is too long");
 
-  ParseRulesCode();
-  const RulesRecord parsed = ExerciseRules;
+  ParseRulesCode(Doc.rules);
+  const RulesRecord parsed = Doc.rules;
   fuzz::Check(parsed.consultations >= 0 && parsed.consultations <= 9, "consultations out of range");
   fuzz::Check(parsed.displayTens >= 0 && parsed.displayTens <= 9, "reading time out of range");
   fuzz::Check(parsed.consultSeconds >= 1 && parsed.consultSeconds <= 10, "seconds out of range");
-  FormatRulesCode();
+  FormatRulesCode(Doc.rules);
   fuzz::Check(rulesCode.size() == kRulesCodeChars, "a formatted code is not seven characters");
   for (char c : rulesCode.view()) fuzz::Check(c >= '0' && c <= '9', "a formatted code holds a non-digit");
-  ParseRulesCode();
-  fuzz::Check(SameRules(parsed, ExerciseRules), "the formatted code parses to other rules");
+  ParseRulesCode(Doc.rules);
+  fuzz::Check(SameRules(parsed, Doc.rules), "the formatted code parses to other rules");
   return 0;
 }

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     loaded = fuzz::LoadDocumentAsMainLoop(kName);
     if (!loaded) return;
     fuzz::CheckTextStore();
-    asLoaded = TextStore;
+    asLoaded = Doc.store;
     EditorServices none;
     EditTextStore(Doc.textChanged, Doc.marksChanged, none);
     edited = true;
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   bool sameLines = true;
   for (int i = 1; i <= kMaxLines; ++i) {
     const std::string_view was = i <= asLoaded.LineCount ? asLoaded.Lines[i].view() : "";
-    const std::string_view now = i <= TextStore.LineCount ? TextStore.Lines[i].view() : "";
+    const std::string_view now = i <= Doc.store.LineCount ? Doc.store.Lines[i].view() : "";
     sameLines = sameLines && was == now;
   }
   if (Doc.textChanged && sameLines) fuzz::Fail("Esc alone changed the text");
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Written and read back: the same lines, but for blanks the writer may
   // add at a line's end, and the same number of pages or fewer (empty pages
   // at the end are not read back).
-  const TextStoreRecord before = TextStore;
+  const TextStoreRecord before = Doc.store;
   bool reloaded = false;
   fuzz::Run(Script(), [&] {
     fuzz::Check(WriteTextFile("COPY.LXO", "COPY.LXO"), "the copy could not be written");
@@ -93,10 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Check(reloaded, "the written copy does not load");
   fuzz::CheckTextStore();
   const int pagesWritten = std::max(1, (before.LineCount + kPageLines - 1) / kPageLines);
-  fuzz::Check(TextStore.LineCount <= pagesWritten * kPageLines, "more pages read back than written");
-  for (int i = 1; i <= std::max(before.LineCount, TextStore.LineCount); ++i) {
+  fuzz::Check(Doc.store.LineCount <= pagesWritten * kPageLines, "more pages read back than written");
+  for (int i = 1; i <= std::max(before.LineCount, Doc.store.LineCount); ++i) {
     const std::string wrote = i <= before.LineCount ? WithoutTrailingBlanks(before.Lines[i].view()) : "";
-    const std::string read = i <= TextStore.LineCount ? WithoutTrailingBlanks(TextStore.Lines[i].view()) : "";
+    const std::string read = i <= Doc.store.LineCount ? WithoutTrailingBlanks(Doc.store.Lines[i].view()) : "";
     if (wrote != read) {
       std::fprintf(stderr, "line %d written \"%s\"\n        read \"%s\"\n", i, wrote.c_str(), read.c_str());
       fuzz::Fail("a line read back differs from the line written");

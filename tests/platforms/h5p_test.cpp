@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "docfiles.h"
+#include "documents/document.h"
 #include "platforms/h5p.h"
 #include "platforms/platformtest.h"
 #include "platforms/zip.h"
@@ -28,7 +29,7 @@ class H5pTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docfiles::ResetDocumentState();
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
     if (!std::filesystem::exists(kPlatformTests + "/node_modules/@lumieducation/h5p-server")) {
       if (std::getenv("LACUNIER_CI") != nullptr) FAIL() << "run `npm ci` in tests/platforms";
       GTEST_SKIP() << "the H5P validator is not installed (npm ci in tests/platforms)";
@@ -84,7 +85,7 @@ TEST_F(H5pTest, TheValidatorTakesItAndTheGapsComeBackInOrder) {
   for (const Case& c : cases) {
     docfiles::ResetDocumentState();
     for (std::size_t i = 0; i < c.lines.size(); ++i) SetNotedLine(static_cast<int>(i + 1), c.lines[i]);
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     EXPECT_EQ(Check(BuildH5pPackage(LayOutSheet(), "T")), Valid({{c.gaps, c.text}})) << c.what;
   }
 }
@@ -100,14 +101,14 @@ TEST_F(H5pTest, OneBlockPerPageWithAGap) {
     SetNotedLine(1 + p * kPageLines, "Page " + n + " [mot" + n + "], [et" + n + "].");
     blocks.push_back({"mot" + n + "|et" + n, "Page " + n + " [[1]], [[2]]."});
   }
-  TextStore.LineCount = kMaxLines;
+  Doc.store.LineCount = kMaxLines;
   EXPECT_EQ(H5pBlockCount(LayOutSheet()), 8);
   EXPECT_EQ(Check(BuildH5pPackage(LayOutSheet(), "T")), Valid(blocks));
 }
 
 TEST_F(H5pTest, BrokenPackagesAreRejected) {
   SetNotedLine(1, "[mot]");
-  TextStore.LineCount = kPageLines;
+  Doc.store.LineCount = kPageLines;
   const std::string content = BuildH5pContent(LayOutSheet());
   std::string metadata = BuildH5pMetadata("T");
   const std::string noMainLibrary = metadata.replace(metadata.find("\"mainLibrary\""), 26, "\"mainLib\":\"H5P.Blanks\"");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "docfiles.h"
+#include "documents/document.h"
 #include "platforms/moodle.h"
 #include "platforms/platformtest.h"
 #include "pupils/pagewriter.h"
@@ -42,7 +43,7 @@ class MoodleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     docfiles::ResetDocumentState();
-    ParseRulesCode();
+    ParseRulesCode(Doc.rules);
   }
   HostFolder folder_;
 };
@@ -90,7 +91,7 @@ TEST_F(MoodleTest, EveryGapAndEveryShownCharacterComesBackAsTyped) {
   for (const Case& c : cases) {
     docfiles::ResetDocumentState();
     for (std::size_t i = 0; i < c.lines.size(); ++i) SetNotedLine(static_cast<int>(i + 1), c.lines[i]);
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     EXPECT_EQ(ReadBack(folder_), Question("cloze", "T", c.answers, c.text)) << c.what;
   }
 }
@@ -109,7 +110,7 @@ TEST_F(MoodleTest, OneQuestionPerPageAPageWithoutGapADescription) {
     SetNotedLine(2 + p * kPageLines, "fin");
     expected += Question("cloze", name, {"mot" + n, "et" + n}, "Page [[1]], [[2]].\\nfin");
   }
-  TextStore.LineCount = kMaxLines;
+  Doc.store.LineCount = kMaxLines;
   EXPECT_EQ(ReadBack(folder_), expected);
 }
 

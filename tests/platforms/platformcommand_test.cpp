@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "docfiles.h"
+#include "documents/document.h"
 #include "platforms/platformtest.h"
 
 namespace {
@@ -40,7 +41,7 @@ class PlatformCommandTest : public docfiles::DriveTest {
     SetDriveRoot(folder_.path());
     docfiles::ResetDocumentState();
     SetLine(1, "Le chat, le chien.", marked);
-    TextStore.LineCount = kPageLines;
+    Doc.store.LineCount = kPageLines;
     ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
     Doc.textName = "FABLE.LXO";
     RulesAttached = true;
@@ -117,7 +118,7 @@ TEST_F(PlatformCommandTest, AnH5pPackageTellsThePagesLeftOut) {
   SetLine(1, "Le chat.");
   SetLine(16, "Sans trou.", "x    x");
   SetLine(31, "Ni ici.", "x  x");
-  TextStore.LineCount = 3 * kPageLines;
+  Doc.store.LineCount = 3 * kPageLines;
   ASSERT_TRUE(WriteTextFile("FABLE.LXO", "FABLE.LXO"));
   Doc.textName = "FABLE.LXO";
   RulesAttached = true;

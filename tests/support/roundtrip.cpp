@@ -312,14 +312,14 @@ bool LookingPass(const std::string& drive, Shown& shown) {
 // The lines of the store and the mark of each word, as the files keep them.
 std::string StoredDocument() {
   std::string out;
-  int n = TextStore.LineCount;
-  while (n > 0 && TextStore.Lines[n].empty()) --n;
+  int n = Doc.store.LineCount;
+  while (n > 0 && Doc.store.Lines[n].empty()) --n;
   for (int i = 1; i <= n; ++i) {
-    const LineText& line = TextStore.Lines[i];
+    const LineText& line = Doc.store.Lines[i];
     out += std::string(line.view()) + " |";
     for (std::size_t j = 0; j < line.size(); ++j)
       if (IsWordLetter(line[j]) && (j == 0 || !IsWordLetter(line[j - 1])))
-        out += TextStore.Marks[i][j] == Marked ? 'x' : '.';
+        out += Doc.store.Marks[i][j] == Marked ? 'x' : '.';
     out += "\n";
   }
   return out;
@@ -345,8 +345,8 @@ bool Reload(const std::string& drive) {
   Doc.isNewText = false;
   RulesAttached = false;
   Doc.textChanged = Doc.marksChanged = false;
-  TextStore.LineCount = 0;
-  ClearRecordTable();
+  Doc.store.LineCount = 0;
+  Doc.records.Clear();
   bool loaded = false;
   Run(Script(), drive, [&] { loaded = LoadDocumentPages(); });
   return loaded;
@@ -377,7 +377,7 @@ std::string LoadedWhole(const std::vector<std::string>& lines) {
     std::string kept;
     for (char ch : lines[i])
       if (IsTextFileChar(ch)) kept += ch;
-    const std::string stored = TextStore.Lines[i + 1].str();
+    const std::string stored = Doc.store.Lines[i + 1].str();
     if (stored != kept && stored + " " != kept)
       return "line " + std::to_string(i + 1) + " of the file was not loaded whole: " +
              Differs("the line and the store's", kept, stored);
@@ -423,11 +423,11 @@ bool PageBreakOnALastLine(const std::string& text) {
 // And whether a page's text ends before its 15th line with a line of 69
 // characters: it comes back with a blank in the 70th column (README).
 bool BlanksOnALastLine() {
-  for (int i = kPageLines; i <= TextStore.LineCount; i += kPageLines) {
-    if (TextStore.Lines[i].view() == std::string(kLineWidth, ' ')) return true;
+  for (int i = kPageLines; i <= Doc.store.LineCount; i += kPageLines) {
+    if (Doc.store.Lines[i].view() == std::string(kLineWidth, ' ')) return true;
     int k = i;
-    while (k > i - kPageLines && TextStore.Lines[k].empty()) --k;
-    if (k < i && k > i - kPageLines && i < TextStore.LineCount && TextStore.Lines[k].size() == kLineWidth - 1) return true;
+    while (k > i - kPageLines && Doc.store.Lines[k].empty()) --k;
+    if (k < i && k > i - kPageLines && i < Doc.store.LineCount && Doc.store.Lines[k].size() == kLineWidth - 1) return true;
   }
   return false;
 }
