@@ -80,7 +80,7 @@
       else told.textContent = 'La plateforme garde le résultat du premier essai.';
     }
 
-    return { ended, score: R.score };
+    return { ended, score: R.score, rows };
   }
 
   window.LacunierKeep = { attach };

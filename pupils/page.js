@@ -259,15 +259,7 @@
       ['Temps', clock(r.seconds)],
       ['Score', kept.score(r) + ' sur 100'],
     ];
-    const dl = $('resultats');
-    dl.textContent = '';
-    for (const [name, value] of rows) {
-      const dt = document.createElement('dt');
-      dt.textContent = name;
-      const dd = document.createElement('dd');
-      dd.textContent = value;
-      dl.append(dt, dd);
-    }
+    kept.rows($('resultats'), rows);
     if (later) $('fin-titre').textContent = 'Résultats du premier essai' + (r.gaveUp ? ' (abandonné)' : '');
     else $('fin-titre').textContent = r.gaveUp ? 'Résultats (exercice abandonné)' : 'Bravo ! Résultats';
     const essai = $('essai');
